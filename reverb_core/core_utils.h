@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Free helpers shared by every part of the reverb core: prime lengths, gain
+// conversion, 32-byte-aligned blocks, float clearing and the zero flush.
+namespace fv3
+{
+
+// True for 2 and for every odd n without an odd divisor d, 3 <= d, d * d <= n.
+// So 1 and every odd negative n pass; 0 and every other even n fail.
+bool checkPrime (std::int32_t n);
+
+// The smallest m >= n for which checkPrime (m) holds (1 stays 1, 0 becomes 1,
+// an odd negative n stays). Used wherever lengths are raised to primes.
+std::int32_t nextPrimeLength (std::int32_t n);
+
+// 20 log10 (x); 0 gives minus infinity.
+float gainToDb (float x);
+
+// 10 ^ (x / 20).
+float dbToGain (float x);
+
+// A block of at least `bytes` bytes whose address is a multiple of 32; the
+// underlying block's start sits in the 8 bytes before it. Null on failure.
+void* alignedMalloc (std::uint64_t bytes);
+
+// Frees a block from alignedMalloc; null is ignored.
+void alignedRelease (void* block);
+
+void zeroFloats (float* data, std::int32_t count);
+
+// Truncates toward zero into the int32 range: NaN gives 0, values beyond the
+// range give its nearest end. Every length derived from a float goes through
+// it, so no float input can make the conversion undefined.
+std::int32_t saturatingTruncate (double value);
+
+// True when v is subnormal, infinite or NaN. Decided on the bit pattern so it
+// holds whatever flush-to-zero mode the host runs the thread in.
+inline bool needsFlush (float v) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    const std::uint32_t exponent = bits & 0x7f800000u;
+    const std::uint32_t fraction = bits & 0x007fffffu;
+    return exponent == 0x7f800000u || (exponent == 0 && fraction != 0);
+}
+
+// v when it is a normal number or a zero, otherwise +0.
+inline float flush (float v) noexcept
+{
+    return needsFlush (v) ? 0.0f : v;
+}
+
+} // namespace fv3
