@@ -1,0 +1,25 @@
+#pragma once
+
+// Test support: makes one upcoming heap allocation on the current thread fail,
+// so the core's allocation-failure paths can be exercised. The whole test
+// program shares the replaced global operator new, so this is the one place
+// that replaces it.
+namespace test_support
+{
+
+class ScopedAllocationFailure
+{
+public:
+    // The allocation after `allocationsToSkip` successful ones throws
+    // std::bad_alloc (or returns null for the nothrow forms).
+    explicit ScopedAllocationFailure (int allocationsToSkip);
+    ~ScopedAllocationFailure();
+
+    ScopedAllocationFailure (const ScopedAllocationFailure&) = delete;
+    ScopedAllocationFailure& operator= (const ScopedAllocationFailure&) = delete;
+
+    // True once the armed allocation has failed.
+    bool fired() const;
+};
+
+} // namespace test_support
