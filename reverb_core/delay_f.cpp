@@ -38,9 +38,9 @@ void delay_f::setsize (std::int32_t n)
     // Keep the newest min (size, n) samples, oldest first, at the end of the
     // new buffer: each still leaves n steps after it entered when growing.
     const std::int32_t kept = std::min (size, n);
-    const std::int32_t dropped = size - kept;
+    const std::int64_t firstKept = static_cast<std::int64_t> (index) + (size - kept);
     for (std::int32_t k = 0; k < kept; ++k)
-        fresh[n - kept + k] = buffer[(index + dropped + k) % size];
+        fresh[n - kept + k] = buffer[(firstKept + k) % size];
 
     delete[] buffer;
     buffer = fresh;

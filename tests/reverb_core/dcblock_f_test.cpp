@@ -1,0 +1,50 @@
+#include "reverb_core/dcblock_f.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+TEST (DcBlock, CoefficientsAt48kHz)
+{
+    EXPECT_EQ (fv3::dcblock_f().coefficient, 0.9999f);
+    const struct { float hz, coefficient; } cases[] = {
+        { 5.0f, 0.99887f }, { 10.0f, 0.997735f }, { 200.0f, 0.95566f }, { 0.0f, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        fv3::dcblock_f block;
+        block.setCutHz (c.hz, 48000.0f);
+        EXPECT_NEAR (block.coefficient, c.coefficient, 5e-6f) << c.hz;
+    }
+}
+
+TEST (DcBlock, ConstantInputDecaysToZero)
+{
+    fv3::dcblock_f block;
+    block.setCutHz (10.0f, 48000.0f);
+    EXPECT_EQ (block.processSample (1.0f), 1.0f);
+    float y = 1.0f;
+    for (int i = 0; i < 20000; ++i)
+        y = block.processSample (1.0f);
+    EXPECT_LT (std::fabs (y), 1e-6f);
+
+    block.zeroState();
+    EXPECT_EQ (block.lastInput, 0.0f);
+    EXPECT_EQ (block.lastOutput, 0.0f);
+}
+
+TEST (DcBlock, NonFiniteInputGivesSilenceUntilCleared)
+{
+    fv3::dcblock_f block;
+    block.setCutHz (10.0f, 48000.0f);
+    EXPECT_EQ (block.processSample (std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_EQ (block.processSample (1.0f), 0.0f);
+    block.zeroState();
+    EXPECT_EQ (block.processSample (1.0f), 1.0f);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "reverb_core/delay_f.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+std::vector<float> run (fv3::delay_f& delay, const std::vector<float>& input)
+{
+    std::vector<float> out;
+    for (float x : input)
+        out.push_back (delay.processSample (x));
+    return out;
+}
+
+std::vector<float> zeros (std::size_t n)
+{
+    return std::vector<float> (n, 0.0f);
+}
+
+TEST (Delay, AnEmptyDelayPassesItsInputThrough)
+{
+    fv3::delay_f delay;
+    EXPECT_EQ (delay.getSize(), 0);
+    EXPECT_EQ (run (delay, { 1, -2, 3 }), (std::vector<float> { 1, -2, 3 }));
+}
+
+TEST (Delay, AFreshDelayOfThreeDelaysByThreeSamples)
+{
+    fv3::delay_f delay;
+    delay.setsize (3);
+    EXPECT_EQ (run (delay, { 1, 2, 3, 4, 5 }), (std::vector<float> { 0, 0, 0, 1, 2 }));
+}
+
+TEST (Delay, ResizeKeepsTheNewestSamplesOldestFirst)
+{
+    // Two extra steps first, so the stored content wraps around the buffer end.
+    const struct { std::int32_t newSize; std::vector<float> next; } cases[] = {
+        { 5, { 0, 0, 10, 20, 30, 0 } },
+        { 3, { 10, 20, 30, 0 } },
+        { 2, { 20, 30, 0 } },
+        { 1, { 30, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        fv3::delay_f delay;
+        delay.setsize (3);
+        run (delay, { 7, 8, 10, 20, 30 });
+        delay.setsize (c.newSize);
+        EXPECT_EQ (delay.getSize(), c.newSize);
+        EXPECT_EQ (delay.index, 0);
+        EXPECT_EQ (run (delay, zeros (c.next.size())), c.next) << c.newSize;
+    }
+}
+
+TEST (Delay, SizeZeroEmptiesAndANegativeSizeChangesNothing)
+{
+    fv3::delay_f delay;
+    delay.setsize (10);
+    run (delay, { 1, 2, 3 });
+
+    delay.setsize (-5);
+    EXPECT_EQ (delay.getSize(), 10);
+    EXPECT_EQ (delay.index, 3);
+
+    delay.setsize (0);
+    EXPECT_EQ (delay.buffer, nullptr);
+    EXPECT_EQ (delay.index, 0);
+    EXPECT_EQ (run (delay, { 4, 5 }), (std::vector<float> { 4, 5 }));
+}
+
+TEST (Delay, ZeroBufferClearsContentAndPositionButKeepsTheLength)
+{
+    fv3::delay_f delay;
+    delay.setsize (3);
+    run (delay, { 1, 2 });
+    delay.zeroBuffer();
+    EXPECT_EQ (delay.getSize(), 3);
+    EXPECT_EQ (delay.index, 0);
+    EXPECT_EQ (run (delay, { 5, 6, 7, 8 }), (std::vector<float> { 0, 0, 0, 5 }));
+
+    fv3::delay_f empty;
+    empty.zeroBuffer();
+    EXPECT_EQ (empty.getSize(), 0);
+}
+
+TEST (Delay, TheSplitStepAndBackwardReadsMatchTheWholeStep)
+{
+    fv3::delay_f whole, split;
+    whole.setsize (4);
+    split.setsize (4);
+    for (float x : { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f })
+    {
+        const float oldest = split.readOldest();
+        split.storeAndAdvance (x);
+        EXPECT_EQ (oldest, whole.processSample (x));
+        EXPECT_EQ (split.readBehind (1), x);
+    }
+    // After 6 inputs: offsets 1 .. 4 hold 6, 5, 4, 3.
+    EXPECT_EQ (split.readBehind (2), 5.0f);
+    EXPECT_EQ (split.readBehind (4), 3.0f);
+}
+
+} // namespace
