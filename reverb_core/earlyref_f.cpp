@@ -1,0 +1,338 @@
+#include "reverb_core/earlyref_f.h"
+
+#include "reverb_core/core_utils.h"
+#include "reverb_core/earlyref_presets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+namespace fv3
+{
+namespace
+{
+
+constexpr float constructionCrossDelayMs = 0.3f;
+constexpr float crossDelayMs = 0.2f;
+constexpr float crossAllpassDefaultHz = 750.0f;
+constexpr float outputAllpassDefaultHz = 150.0f;
+constexpr float bandAllpassDefaultOctaves = 4.0f;
+constexpr float outputLowPassDefaultHz = 20000.0f;
+constexpr float outputHighPassDefaultHz = 4.0f;
+constexpr float defaultDryGain = 0.8f;
+constexpr float defaultWetGain = 0.5f;
+constexpr float defaultWidth = 0.2f;
+// Room beyond the longest tap, so the truncated tap always lies inside its line.
+constexpr float tapLineHeadroom = 10.0f;
+
+// A delay_f's position held in registers for one block; the step is the
+// delay's own (an empty delay passes its input through).
+struct DelayCursor
+{
+    explicit DelayCursor (const delay_f& d) noexcept : buffer (d.buffer), size (d.size), index (d.index) {}
+
+    float step (float x) noexcept
+    {
+        if (size == 0)
+            return x;
+        const float y = buffer[index];
+        buffer[index] = x;
+        if (++index >= size)
+            index = 0;
+        return y;
+    }
+
+    void storeTo (delay_f& d) const noexcept { d.index = index; }
+
+    float* const buffer;
+    const std::int32_t size;
+    std::int32_t index;
+};
+
+// A delayline_f's position held in registers for one block. push is the
+// line's processSample without its (unused) result.
+struct TapLineCursor
+{
+    explicit TapLineCursor (const delayline_f& line) noexcept
+        : buffer (line.buffer), size (line.size), index (line.index) {}
+
+    void push (float x) noexcept
+    {
+        if (--index < 0)
+            index += size;
+        buffer[index] = x;
+    }
+
+    // Sum over the taps in list order, each read at its truncated delay.
+    float sum (const float* delays, const float* gains, std::int32_t count) const noexcept
+    {
+        float total = 0.0f;
+        for (std::int32_t k = 0; k < count; ++k)
+        {
+            const std::int32_t i = index + static_cast<std::int32_t> (delays[k]);
+            total += buffer[i < size ? i : i - size] * gains[k];
+        }
+        return total;
+    }
+
+    void storeTo (delayline_f& line) const noexcept { line.index = index; }
+
+    float* const buffer;
+    const std::int32_t size;
+    std::int32_t index;
+};
+
+float largestDelay (const float* delays, std::int32_t count) noexcept
+{
+    float largest = 0.0f;
+    for (std::int32_t i = 0; i < count; ++i)
+        largest = std::max (largest, delays[i]);
+    return largest;
+}
+
+// Allocates n floats, reporting a failure with the unit's own line. A
+// negative n cannot be obtained either (std::bad_array_new_length).
+std::unique_ptr<float[]> allocateTapArray (std::int32_t n)
+{
+    try
+    {
+        return std::unique_ptr<float[]> (new float[n]);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::fputs ("earlyref::loadReflection() bad_alloc\n", stderr);
+        throw;
+    }
+}
+
+} // namespace
+
+earlyref_f::earlyref_f()
+{
+    setDryGain (defaultDryGain);
+    setWetGain (defaultWetGain);
+    width = defaultWidth;
+    updateWetMix();
+
+    setCrossDelayMs (constructionCrossDelayMs);
+    setCrossAllpass (crossAllpassDefaultHz, bandAllpassDefaultOctaves);
+    setOutputAllpass (outputAllpassDefaultHz, bandAllpassDefaultOctaves);
+
+    selectReflectionPreset (0);
+
+    setOutputLowPassHz (outputLowPassDefaultHz);
+    setOutputHighPassHz (outputHighPassDefaultHz);
+
+    resetState();
+}
+
+// The tap arrays are declared last, so they go first, then the filters,
+// cross delays and tap lines in reverse order, then the base part.
+earlyref_f::~earlyref_f() = default;
+
+void earlyref_f::updateLengths()
+{
+    revbase_f::updateLengths();
+    setCrossDelayMs (crossDelayMs);
+    setCrossAllpass (crossAllpassHz, crossAllpassBandwidth);
+    setOutputAllpass (outputAllpassHz, outputAllpassBandwidth);
+    selectReflectionPreset (currentPreset);
+}
+
+void earlyref_f::resetState()
+{
+    revbase_f::resetState();
+    tapLineL.zeroBuffer();
+    tapLineR.zeroBuffer();
+    crossDelayL.zeroBuffer();
+    crossDelayR.zeroBuffer();
+    crossAllpassR.zeroState();
+    outputAllpassL.zeroState();
+    crossAllpassL.zeroState();
+    outputAllpassR.zeroState();
+}
+
+void earlyref_f::setCrossDelayMs (float ms)
+{
+    const float samples = ms * samplingRate / 1000.0f;
+    crossDelaySamples = saturatingTruncate (samples);
+    crossDelayR.setsize (crossDelaySamples);
+    crossDelayL.setsize (crossDelaySamples);
+}
+
+void earlyref_f::setCrossAllpass (float hz, float bandwidth)
+{
+    crossAllpassHz = hz;
+    crossAllpassBandwidth = bandwidth;
+    crossAllpassR.setAllpass (hz, bandwidth, samplingRate);
+    crossAllpassL.setAllpass (hz, bandwidth, samplingRate);
+}
+
+void earlyref_f::setOutputAllpass (float hz, float bandwidth)
+{
+    outputAllpassHz = hz;
+    outputAllpassBandwidth = bandwidth;
+    outputAllpassL.setAllpass (hz, bandwidth, samplingRate);
+    outputAllpassR.setAllpass (hz, bandwidth, samplingRate);
+}
+
+void earlyref_f::setOutputLowPassHz (float hz)
+{
+    outputLowPassHz = clampToNyquist (hz);
+    outputLowPassL.setLowPass (outputLowPassHz, samplingRate);
+    outputLowPassR.setLowPass (outputLowPassHz, samplingRate);
+}
+
+void earlyref_f::setOutputHighPassHz (float hz)
+{
+    outputHighPassHz = clampToNyquist (hz);
+    outputHighPassL.setHighPass (outputHighPassHz, samplingRate);
+    outputHighPassR.setHighPass (outputHighPassHz, samplingRate);
+}
+
+void earlyref_f::selectReflectionPreset (std::int32_t n)
+{
+    const reflection_preset* preset = findReflectionPreset (n);
+    if (preset == nullptr)
+        preset = findReflectionPreset (0);
+
+    currentPreset = preset->number;
+    loadReflection (preset->left.delays, preset->left.gains, preset->right.delays, preset->right.gains,
+                    preset->left.count, preset->right.count);
+}
+
+void earlyref_f::loadReflection (const float* delaysL, const float* gainsL, const float* delaysR, const float* gainsR,
+                                 std::int32_t countL, std::int32_t countR)
+{
+    releaseReflections();
+
+    auto gainL = allocateTapArray (countL);
+    auto gainR = allocateTapArray (countR);
+    auto delayL = allocateTapArray (countL);
+    auto delayR = allocateTapArray (countR);
+
+    const float scaledRate = getScaledRate();
+    for (std::int32_t i = 0; i < countL; ++i)
+    {
+        gainL[i] = gainsL[i];
+        delayL[i] = scaledRate * delaysL[i];
+    }
+    for (std::int32_t i = 0; i < countR; ++i)
+    {
+        gainR[i] = gainsR[i];
+        delayR[i] = scaledRate * delaysR[i];
+    }
+
+    // The list is installed only once both lines are long enough for it, so
+    // a failed resize leaves no list loaded and no tap can read past a line.
+    tapLineL.setsize (saturatingTruncate (largestDelay (delayL.get(), countL) + tapLineHeadroom));
+    tapLineR.setsize (saturatingTruncate (largestDelay (delayR.get(), countR) + tapLineHeadroom));
+
+    tapGainL = std::move (gainL);
+    tapGainR = std::move (gainR);
+    tapDelayL = std::move (delayL);
+    tapDelayR = std::move (delayR);
+    tapCountL = countL;
+    tapCountR = countR;
+
+    resetState();
+}
+
+void earlyref_f::releaseReflections() noexcept
+{
+    // Released whenever held, also when only one side has taps, so no list
+    // is ever left behind.
+    tapGainL.reset();
+    tapGainR.reset();
+    tapDelayL.reset();
+    tapDelayR.reset();
+    tapCountL = 0;
+    tapCountR = 0;
+}
+
+void earlyref_f::renderDryOnly (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n) noexcept
+{
+    DelayCursor dryL (dryDelayL), dryR (dryDelayR);
+    const float dry = dryGain;
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        outL[i] = dryL.step (inL[i]) * dry;
+        outR[i] = dryR.step (inR[i]) * dry;
+    }
+    dryL.storeTo (dryDelayL);
+    dryR.storeTo (dryDelayR);
+}
+
+void earlyref_f::processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n)
+{
+    if (n <= 0)
+        return;
+    if (tapCountL == 0 || tapCountR == 0)
+    {
+        renderDryOnly (inL, inR, outL, outR, n);
+        return;
+    }
+
+    // Hot state in locals for the block (the outputs could otherwise alias
+    // the members in the compiler's eyes); written back at the end.
+    DelayCursor dryL (dryDelayL), dryR (dryDelayR);
+    DelayCursor wetL (wetDelayL), wetR (wetDelayR);
+    DelayCursor crossL (crossDelayL), crossR (crossDelayR);
+    TapLineCursor lineL (tapLineL), lineR (tapLineR);
+    secondorder_f crossApR = crossAllpassR, crossApL = crossAllpassL;
+    secondorder_f outApL = outputAllpassL, outApR = outputAllpassR;
+    firstorder_f highL = outputHighPassL, highR = outputHighPassR;
+    firstorder_f lowL = outputLowPassL, lowR = outputLowPassR;
+
+    const float* const delaysL = tapDelayL.get();
+    const float* const delaysR = tapDelayR.get();
+    const float* const gainsL = tapGainL.get();
+    const float* const gainsR = tapGainR.get();
+    const std::int32_t countL = tapCountL;
+    const std::int32_t countR = tapCountR;
+    const float dry = dryGain;
+    const float same = wet1;
+    const float opposite = wet2;
+
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        const float left = inL[i];
+        const float right = inR[i];
+        outL[i] = dryL.step (left) * dry;
+        outR[i] = dryR.step (right) * dry;
+
+        lineL.push (left);
+        lineR.push (right);
+        const float wetLeft = wetL.step (lineL.sum (delaysL, gainsL, countL));
+        const float wetRight = wetR.step (lineR.sum (delaysR, gainsR, countR));
+
+        // The cross path carries the undelayed input too, without pre-delay.
+        const float fromRight = crossApR.processSample (crossR.step (wetRight + right));
+        const float mixL = fromRight * opposite + wetLeft * same;
+        outL[i] += lowL.processSample (highL.processSample (outApL.processSample (mixL)));
+
+        const float fromLeft = crossApL.processSample (crossL.step (wetLeft + left));
+        const float mixR = wetRight * same + fromLeft * opposite;
+        outR[i] += lowR.processSample (highR.processSample (outApR.processSample (mixR)));
+    }
+
+    dryL.storeTo (dryDelayL);
+    dryR.storeTo (dryDelayR);
+    wetL.storeTo (wetDelayL);
+    wetR.storeTo (wetDelayR);
+    crossL.storeTo (crossDelayL);
+    crossR.storeTo (crossDelayR);
+    lineL.storeTo (tapLineL);
+    lineR.storeTo (tapLineR);
+    crossAllpassR = crossApR;
+    crossAllpassL = crossApL;
+    outputAllpassL = outApL;
+    outputAllpassR = outApR;
+    outputHighPassL = highL;
+    outputHighPassR = highR;
+    outputLowPassL = lowL;
+    outputLowPassR = lowR;
+}
+
+} // namespace fv3
