@@ -1,0 +1,21 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+// IN, MIX and OUT: a thin grey track, a white value track and a round white thumb.
+class HorizontalSliderLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    HorizontalSliderLookAndFeel();
+    ~HorizontalSliderLookAndFeel() override;
+
+    void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                           float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                           juce::Slider& slider) override;
+    int getSliderThumbRadius (juce::Slider& slider) override;
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+
+private:
+    void drawBar (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                  juce::Slider::SliderStyle style, juce::Slider& slider);
+};
