@@ -1,0 +1,715 @@
+#include "reverb_core/strev_f.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace fv3
+{
+
+namespace
+{
+// Every base length below is in samples at this rate.
+constexpr float referenceRate = 29761.0f;
+
+constexpr std::int32_t inputAllpassBase[] = { 142, 107, 379, 277 };
+constexpr std::int32_t modAllpass1Base = 672;
+constexpr std::int32_t modAllpass2Base = 908;
+constexpr std::int32_t modulationSpanBase = 32;
+constexpr std::int32_t tankAllpass1Base = 1800;
+constexpr std::int32_t tankAllpass2Base = 2656;
+constexpr std::int32_t tankDelay1Base = 4453;
+constexpr std::int32_t tankDelay2Base = 3720;
+constexpr std::int32_t tankDelay3Base = 4217;
+constexpr std::int32_t tankDelay4Base = 3163;
+
+// The modulation noise: roughness exponent and samples per table refill.
+constexpr float noisePower = 0.5f;
+constexpr std::int32_t noiseTableSize = 32768;
+
+enum class TapBuffer
+{
+    tankDelay1,
+    tankDelay2,
+    tankDelay3,
+    tankDelay4,
+    tankAllpass1,
+    tankAllpass2
+};
+
+// How a tap enters its output sum, in tap order: the first sets it, each
+// further one is added or subtracted.
+enum class TapSign
+{
+    first,
+    plus,
+    minus
+};
+
+struct OutputTap
+{
+    std::int32_t baseOffset;
+    TapBuffer buffer;
+    TapSign sign;
+};
+
+constexpr int tapsPerSide = 7;
+
+// Left taps first, then right. Each base offset lies below the base length of
+// the buffer it reads, and both scale by the same rule, so a tap never
+// reaches past its buffer.
+constexpr OutputTap outputTaps[] = {
+    { 266, TapBuffer::tankDelay3, TapSign::first },   { 2974, TapBuffer::tankDelay3, TapSign::plus },
+    { 1913, TapBuffer::tankAllpass2, TapSign::minus }, { 1996, TapBuffer::tankDelay4, TapSign::plus },
+    { 1990, TapBuffer::tankDelay1, TapSign::minus },  { 187, TapBuffer::tankAllpass1, TapSign::minus },
+    { 1066, TapBuffer::tankDelay2, TapSign::minus },  { 353, TapBuffer::tankDelay1, TapSign::first },
+    { 3627, TapBuffer::tankDelay1, TapSign::plus },   { 1228, TapBuffer::tankAllpass1, TapSign::minus },
+    { 2673, TapBuffer::tankDelay2, TapSign::plus },   { 2111, TapBuffer::tankDelay3, TapSign::minus },
+    { 335, TapBuffer::tankAllpass2, TapSign::minus },  { 121, TapBuffer::tankDelay4, TapSign::minus },
+};
+
+// The automatic decay diffusion is the decay gain + 0.15 within these bounds.
+constexpr float minAutoDiffusion = 0.25f;
+constexpr float maxAutoDiffusion = 0.5f;
+
+// The zero flush, with exactly the results of fv3::flush, in the form cheapest
+// for the hot loop: adding one to the exponent field takes 0 to 1, 255 to 0
+// and every normal exponent to 2 or more, so a normal value costs one
+// comparison and only the rare rest needs the test for zero.
+inline float flushed (float v) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    if (((bits + 0x00800000u) & 0x7f800000u) >= 0x01000000u)
+        return v;
+    return (bits << 1) == 0 ? v : 0.0f;
+}
+
+// v unless it is infinite or NaN, then 0. Subnormal values pass, so finite
+// signals take exactly the path they would take without this guard.
+inline float finiteOrZero (float v) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    return (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : v;
+}
+
+// Working copies of the building blocks for one processStereo call. Each
+// pass copies the ones it uses into locals, so positions, states and
+// coefficients stay in registers instead of being reloaded after every store
+// into a buffer, and writes them back once.
+
+// The DC cut with both state values kept finite: one NaN or infinite input
+// sample would otherwise stay in the feedback state and silence the tank
+// until the next reset.
+struct DcCut
+{
+    explicit DcCut (const dcblock_f& d) : coefficient (d.coefficient), lastInput (d.lastInput), lastOutput (d.lastOutput) {}
+
+    float step (float x) noexcept
+    {
+        const float y = coefficient * lastOutput + (x - lastInput);
+        lastInput = finiteOrZero (x);
+        lastOutput = finiteOrZero (y);
+        return flushed (y);
+    }
+
+    void saveTo (dcblock_f& d) const noexcept
+    {
+        d.lastInput = lastInput;
+        d.lastOutput = lastOutput;
+    }
+
+    float coefficient, lastInput, lastOutput;
+};
+
+struct LowPass
+{
+    explicit LowPass (const firstorder_f& f) : f1 (f.f1), f2 (f.f2), p (f.p), state (f.state) {}
+
+    float step (float x) noexcept
+    {
+        const float y = flushed (f1 * x + state);
+        state = flushed (f2 * x + p * y);
+        return y;
+    }
+
+    void saveTo (firstorder_f& f) const noexcept { f.state = state; }
+
+    float f1, f2, p, state;
+};
+
+// The ring of a delay or all-pass as the output taps see it.
+struct Ring
+{
+    const float* buffer;
+    std::int32_t size;
+    std::int32_t index; // the next position to be written
+};
+
+// A tank delay (never empty while processing) read early and written late.
+struct Delay
+{
+    explicit Delay (const delay_f& d) : buffer (d.buffer), size (d.size), index (d.index) {}
+
+    float oldest() const noexcept { return buffer[index]; }
+
+    void store (float x) noexcept
+    {
+        buffer[index] = x;
+        if (++index >= size)
+            index = 0;
+    }
+
+    float step (float x) noexcept
+    {
+        const float y = buffer[index];
+        store (x);
+        return y;
+    }
+
+    void saveTo (delay_f& d) const noexcept { d.index = index; }
+    Ring ring() const noexcept { return { buffer, size, index }; }
+
+    float* buffer;
+    std::int32_t size, index;
+};
+
+struct Allpass
+{
+    explicit Allpass (const allpass_f& a) : feedback (a.feedback), buffer (a.buffer), size (a.size), index (a.index) {}
+
+    float step (float x) noexcept
+    {
+        const float e = buffer[index];
+        const float w = feedback * e + x;
+        buffer[index] = w;
+        if (++index >= size)
+            index = 0;
+        return flushed (e - w * feedback);
+    }
+
+    void saveTo (allpass_f& a) const noexcept { a.index = index; }
+    Ring ring() const noexcept { return { buffer, size, index }; }
+
+    float feedback;
+    float* buffer;
+    std::int32_t size, index;
+};
+
+// The modulated all-pass: a delay swept over nominal length -/+ span by m in
+// [-1, 1], read through a first-order all-pass interpolation.
+struct ModulatedAllpass
+{
+    explicit ModulatedAllpass (const allpassm_f& a)
+        : buffer (a.buffer), interpState (a.interpState), spanF (a.spanF), size (a.size), readIndex (a.readIndex), writeIndex (a.writeIndex)
+    {
+    }
+
+    float step (float x, float modulation, float coefficient) noexcept
+    {
+        float q = static_cast<float> ((static_cast<double> (modulation) + 1.0) * spanF);
+        // Keep the read inside the buffer for any modulation, NaN included.
+        if (! (q >= 0.0f))
+            q = 0.0f;
+        else if (q > 2.0f * spanF)
+            q = 2.0f * spanF;
+        // q >= 0, so truncation is the floor.
+        const auto k = static_cast<std::int32_t> (q);
+        const float frac = q - static_cast<float> (k);
+
+        std::int32_t i0 = readIndex - k;
+        if (i0 < 0)
+            i0 += size;
+        std::int32_t i1 = i0 - 1;
+        if (i1 < 0)
+            i1 += size;
+
+        // 1 - frac is exact in double, so one rounding to float gives the
+        // same value as the single-precision subtraction.
+        interpState = flushed ((1.0f - frac) * (buffer[i0] - interpState) + buffer[i1]);
+        if (++readIndex >= size)
+            readIndex = 0;
+
+        const float stored = interpState * coefficient + x;
+        buffer[writeIndex] = stored;
+        if (++writeIndex >= size)
+            writeIndex = 0;
+        return interpState - stored * coefficient;
+    }
+
+    void saveTo (allpassm_f& a) const noexcept
+    {
+        a.interpState = interpState;
+        a.readIndex = readIndex;
+        a.writeIndex = writeIndex;
+    }
+
+    float* buffer;
+    float interpState, spanF;
+    std::int32_t size, readIndex, writeIndex;
+};
+
+// Applies one tap to the sums of `length` samples: the ring values from
+// position `first` on, wrapping at the ring's end.
+void applyTap (float* sum, const Ring& ring, std::int32_t first, std::int32_t length, TapSign sign) noexcept
+{
+    for (std::int32_t done = 0; done < length;)
+    {
+        const std::int32_t n = std::min (length - done, ring.size - first);
+        const float* values = ring.buffer + first;
+        float* target = sum + done;
+        switch (sign)
+        {
+            case TapSign::first:
+                std::copy (values, values + n, target);
+                break;
+            case TapSign::plus:
+                for (std::int32_t i = 0; i < n; ++i)
+                    target[i] = target[i] + values[i];
+                break;
+            case TapSign::minus:
+                for (std::int32_t i = 0; i < n; ++i)
+                    target[i] = target[i] - values[i];
+                break;
+        }
+        done += n;
+        first = 0;
+    }
+}
+} // namespace
+
+strev_f::strev_f() : noise (noisePower, noiseTableSize)
+{
+    setDecayTime (1.0f);
+    setDcCutHz (10.0f);
+    setInputDiffusion1 (0.75f);
+    setInputDiffusion2 (0.625f);
+    setDecayDiffusion1 (0.7f);
+    setDecayDiffusion2 (0.5f);
+    setInputDampingHz (10000.0f);
+    setTankDampingHz (4000.0f);
+    setOutputDampingHz (10000.0f);
+    setLfoRate (1.0f);
+    setLfoSpread (0.1f);
+    setLfoSmoothingHz (10.0f);
+    wanderAmount = 0.1f;
+    modulationNoise = 0.05f;
+    diffusionNoise = 0.03f;
+    autoDiffusion = true;
+}
+
+// Members release their buffers in reverse order of declaration.
+strev_f::~strev_f() = default;
+
+void strev_f::updateLengths()
+{
+    revbase_f::updateLengths();
+
+    const float scaledFactor = getScaledRate() / referenceRate;
+    const float processingFactor = getProcessingRate() / referenceRate;
+    try
+    {
+        resizeBuffers (scaledFactor, processingFactor);
+    }
+    catch (...)
+    {
+        // Some buffers may have shrunk already while the taps still hold the
+        // old offsets.
+        limitTapOffsetsToBuffers();
+        throw;
+    }
+
+    for (int k = 0; k < tapCount; ++k)
+        tapOffsets[k] = scaledLength (outputTaps[k].baseOffset, scaledFactor);
+
+    meanTankDelay = (tankDelay1.getSize() + tankDelay2.getSize() + tankDelay3.getSize() + tankDelay4.getSize()) / 4;
+
+    reapplySettings();
+}
+
+void strev_f::resizeBuffers (float scaledFactor, float processingFactor)
+{
+    for (int k = 0; k < inputAllpassCount; ++k)
+        inputAllpass[k].setsize (scaledLength (inputAllpassBase[k], scaledFactor));
+
+    // The span follows the plain rate, so the room scale leaves the
+    // modulation depth in samples alone.
+    const std::int32_t span = scaledLength (modulationSpanBase, processingFactor);
+    modAllpass1.setsize (scaledLength (modAllpass1Base, scaledFactor), span);
+    modAllpass2.setsize (scaledLength (modAllpass2Base, scaledFactor), span);
+
+    tankAllpass1.setsize (scaledLength (tankAllpass1Base, scaledFactor));
+    tankAllpass2.setsize (scaledLength (tankAllpass2Base, scaledFactor));
+
+    tankDelay1.setsize (scaledLength (tankDelay1Base, scaledFactor));
+    tankDelay2.setsize (scaledLength (tankDelay2Base, scaledFactor));
+    tankDelay3.setsize (scaledLength (tankDelay3Base, scaledFactor));
+    tankDelay4.setsize (scaledLength (tankDelay4Base, scaledFactor));
+}
+
+std::int32_t strev_f::tapBufferSize (int tap) const
+{
+    switch (outputTaps[tap].buffer)
+    {
+        case TapBuffer::tankDelay1: return tankDelay1.getSize();
+        case TapBuffer::tankDelay2: return tankDelay2.getSize();
+        case TapBuffer::tankDelay3: return tankDelay3.getSize();
+        case TapBuffer::tankDelay4: return tankDelay4.getSize();
+        case TapBuffer::tankAllpass1: return tankAllpass1.getSize();
+        case TapBuffer::tankAllpass2: return tankAllpass2.getSize();
+    }
+    return 0;
+}
+
+void strev_f::limitTapOffsetsToBuffers()
+{
+    for (int k = 0; k < tapCount; ++k)
+        tapOffsets[k] = std::min (tapOffsets[k], tapBufferSize (k));
+}
+
+void strev_f::reapplySettings()
+{
+    setDecayTime (decayTime);
+    setDcCutHz (dcCutHz);
+    applyDiffusions();
+    setInputDampingHz (inputDampingHz);
+    setTankDampingHz (tankDampingHz);
+    setOutputDampingHz (outputDampingHz);
+    setLfoRate (lfoRate);
+    setLfoSpread (lfoSpread);
+    setLfoSmoothingHz (lfoSmoothingHz);
+    setWanderAmount (wanderAmount);
+}
+
+void strev_f::applyDiffusions()
+{
+    inputAllpass[0].setFeedback (-inputDiffusion1);
+    inputAllpass[1].setFeedback (-inputDiffusion1);
+    tankAllpass1.setFeedback (-decayDiffusion1);
+    tankAllpass2.setFeedback (-decayDiffusion1);
+    inputAllpass[2].setFeedback (-inputDiffusion2);
+    inputAllpass[3].setFeedback (-inputDiffusion2);
+    modAllpass1.setFeedback (decayDiffusion2);
+    modAllpass2.setFeedback (decayDiffusion2);
+}
+
+void strev_f::setDecayTime (float seconds)
+{
+    decayTime = seconds;
+
+    float samples = getProcessingRate() * seconds;
+    if (needsFlush (samples))
+        samples = 0.0f;
+    // Each of the four gains in one circulation stands for one mean tank
+    // delay, so a circulating signal falls by 60 dB in `seconds`.
+    decayGain = samples > 0.0f ? std::pow (10.0f, (-3.0f * static_cast<float> (meanTankDelay)) / samples) : 0.0f;
+
+    if (autoDiffusion)
+    {
+        const float d = static_cast<float> (static_cast<double> (decayGain) + 0.15);
+        setDecayDiffusion2 (d < minAutoDiffusion ? minAutoDiffusion : std::min (maxAutoDiffusion, d));
+    }
+}
+
+void strev_f::setDcCutHz (float hz)
+{
+    dcCutHz = clampToNyquist (hz);
+    dcBlocker.setCutHz (dcCutHz, getProcessingRate());
+}
+
+void strev_f::setInputDiffusion1 (float diffusion)
+{
+    inputDiffusion1 = diffusion;
+    inputAllpass[0].setFeedback (-diffusion);
+    inputAllpass[1].setFeedback (-diffusion);
+}
+
+void strev_f::setInputDiffusion2 (float diffusion)
+{
+    inputDiffusion2 = diffusion;
+    inputAllpass[2].setFeedback (-diffusion);
+    inputAllpass[3].setFeedback (-diffusion);
+}
+
+void strev_f::setDecayDiffusion1 (float diffusion)
+{
+    decayDiffusion1 = diffusion;
+    tankAllpass1.setFeedback (-diffusion);
+    tankAllpass2.setFeedback (-diffusion);
+}
+
+void strev_f::setDecayDiffusion2 (float diffusion)
+{
+    decayDiffusion2 = diffusion;
+    modAllpass1.setFeedback (diffusion);
+    modAllpass2.setFeedback (diffusion);
+}
+
+void strev_f::setInputDampingHz (float hz)
+{
+    inputDampingHz = clampToNyquist (hz);
+    inputDamping.setLowPass (inputDampingHz, getProcessingRate());
+}
+
+void strev_f::setTankDampingHz (float hz)
+{
+    tankDampingHz = clampToNyquist (hz);
+    tankDamping1.setLowPass (tankDampingHz, getProcessingRate());
+    tankDamping2.setLowPass (tankDampingHz, getProcessingRate());
+}
+
+void strev_f::setOutputDampingHz (float hz)
+{
+    outputDampingHz = clampToNyquist (hz);
+    outputDampingL.setLowPass (outputDampingHz, getProcessingRate());
+    outputDampingR.setLowPass (outputDampingHz, getProcessingRate());
+}
+
+void strev_f::setLfoRate (float hz)
+{
+    if (! (hz > 0.0f))
+    {
+        lfoRate = 0.0f;
+        lfo1.setStep (0.0f);
+        lfo2.setStep (0.0f);
+        return;
+    }
+    lfoRate = clampToNyquist (hz);
+    const float rate = getProcessingRate();
+    lfo1.setStep (lfoRate / rate);
+    lfo2.setStep ((lfoSpread + lfoRate) / rate);
+}
+
+void strev_f::setLfoSpread (float hz)
+{
+    lfoSpread = clampToNyquist (hz);
+    setLfoRate (lfoRate);
+}
+
+void strev_f::setLfoSmoothingHz (float hz)
+{
+    lfoSmoothingHz = clampToNyquist (hz);
+    lfoSmoothing1.setLowPass (lfoSmoothingHz, getProcessingRate());
+    lfoSmoothing2.setLowPass (lfoSmoothingHz, getProcessingRate());
+}
+
+void strev_f::setWanderAmount (float amount)
+{
+    wanderAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount);
+}
+
+void strev_f::resetState()
+{
+    revbase_f::resetState();
+    for (auto& allpass : inputAllpass)
+        allpass.zeroBuffer();
+    tankAllpass1.zeroBuffer();
+    tankAllpass2.zeroBuffer();
+    modAllpass1.zeroBuffer();
+    modAllpass2.zeroBuffer();
+    tankDelay1.zeroBuffer();
+    tankDelay2.zeroBuffer();
+    tankDelay3.zeroBuffer();
+    tankDelay4.zeroBuffer();
+    dcBlocker.zeroState();
+    inputDamping.zeroState();
+    tankDamping1.zeroState();
+    tankDamping2.zeroState();
+    lfoSmoothing1.zeroState();
+    lfoSmoothing2.zeroState();
+    outputDampingL.zeroState();
+    outputDampingR.zeroState();
+    lfo1.resetPhase();
+    lfo2.resetPhase();
+    noise.reset();
+}
+
+// processStereo works in runs of samples and in passes: first the input path
+// and the modulation, which do not depend on the tank; then the two halves;
+// then the output taps, read from the buffers after the run; then the output
+// filters and the mix. Each sample's arithmetic is the same and in the same
+// order as when the steps are interleaved.
+//
+// Reading a tap after the run gives the value it had at its sample as long as
+// the run is not longer than (buffer length - tap offset + 1) samples: only
+// then has that position not been written again. This bounds the run length.
+struct strev_f::Loop
+{
+    static constexpr std::int32_t maxRunLength = 256;
+
+    explicit Loop (strev_f& t)
+        : tank (t),
+          gain (t.decayGain),
+          wander (t.wanderAmount),
+          modulationNoise (t.modulationNoise),
+          diffusionNoise (t.diffusionNoise),
+          feedback1 (t.modAllpass1.feedback),
+          feedback2 (t.modAllpass2.feedback),
+          sameSide (t.wet1),
+          otherSide (t.wet2),
+          dry (t.dryGain)
+    {
+        runLength = maxRunLength;
+        for (int k = 0; k < tapCount; ++k)
+        {
+            const std::int32_t size = t.tapBufferSize (k);
+            // Offset 0 reads the same position as offset `size`.
+            const std::int32_t offset = t.tapOffsets[k] == 0 ? size : t.tapOffsets[k];
+            runLength = std::max (std::int32_t { 1 }, std::min (runLength, size - offset + 1));
+        }
+    }
+
+    void process (const float* inL, const float* inR, float* outL, float* outR, std::int32_t count) noexcept
+    {
+        const bool pathDelays = tank.dryDelayL.getSize() != 0 || tank.dryDelayR.getSize() != 0
+                                || tank.wetDelayL.getSize() != 0 || tank.wetDelayR.getSize() != 0;
+        for (std::int32_t start = 0; start < count; start += runLength)
+        {
+            const std::int32_t length = std::min (runLength, count - start);
+            diffuseAndModulate (inL + start, inR + start, length);
+            circulate (length);
+            sumTaps (length);
+            if (pathDelays)
+                mix<true> (inL + start, inR + start, outL + start, outR + start, length);
+            else
+                mix<false> (inL + start, inR + start, outL + start, outR + start, length);
+        }
+    }
+
+    // Mono sum through DC cut, low-pass and the four input all-passes; one
+    // noise value per sample, which the two halves take with opposite signs.
+    void diffuseAndModulate (const float* left, const float* right, std::int32_t length) noexcept
+    {
+        DcCut dcCut (tank.dcBlocker);
+        LowPass inputLowPass (tank.inputDamping);
+        Allpass diffuser1 (tank.inputAllpass[0]), diffuser2 (tank.inputAllpass[1]);
+        Allpass diffuser3 (tank.inputAllpass[2]), diffuser4 (tank.inputAllpass[3]);
+        LowPass smoothing1 (tank.lfoSmoothing1), smoothing2 (tank.lfoSmoothing2);
+        quadosc_f lfo1 = tank.lfo1, lfo2 = tank.lfo2;
+
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            const float filtered = inputLowPass.step (dcCut.step ((left[i] + right[i]) * 0.5f));
+            diffused[i] = diffuser4.step (diffuser3.step (diffuser2.step (diffuser1.step (filtered))));
+
+            const float n = tank.noise.nextSample();
+            noise[i] = n;
+            modulation1[i] = smoothing1.step ((lfo1.nextSample() + n * modulationNoise) * wander);
+            modulation2[i] = smoothing2.step ((lfo2.nextSample() - n * modulationNoise) * wander);
+        }
+
+        dcCut.saveTo (tank.dcBlocker);
+        inputLowPass.saveTo (tank.inputDamping);
+        diffuser1.saveTo (tank.inputAllpass[0]);
+        diffuser2.saveTo (tank.inputAllpass[1]);
+        diffuser3.saveTo (tank.inputAllpass[2]);
+        diffuser4.saveTo (tank.inputAllpass[3]);
+        smoothing1.saveTo (tank.lfoSmoothing1);
+        smoothing2.saveTo (tank.lfoSmoothing2);
+        tank.lfo1 = lfo1;
+        tank.lfo2 = lfo2;
+    }
+
+    // The two cross-coupled halves.
+    void circulate (std::int32_t length) noexcept
+    {
+        ModulatedAllpass mod1 (tank.modAllpass1), mod2 (tank.modAllpass2);
+        Delay delay1 (tank.tankDelay1), delay2 (tank.tankDelay2), delay3 (tank.tankDelay3), delay4 (tank.tankDelay4);
+        LowPass damping1 (tank.tankDamping1), damping2 (tank.tankDamping2);
+        Allpass allpass1 (tank.tankAllpass1), allpass2 (tank.tankAllpass2);
+        runStart = { delay1.ring(), delay2.ring(), delay3.ring(), delay4.ring(), allpass1.ring(), allpass2.ring() };
+
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            // Each half takes the other half's oldest sample, which it
+            // overwrites later in this sample.
+            const float half1In = gain * delay4.oldest() + diffused[i];
+            const float half2In = gain * delay2.oldest() + diffused[i];
+            const float n = noise[i];
+
+            const float damped1 = damping1.step (delay1.step (mod1.step (half1In, modulation1[i], n * diffusionNoise + feedback1)));
+            delay2.store (allpass1.step (damped1 * gain));
+
+            const float damped2 = damping2.step (delay3.step (mod2.step (half2In, modulation2[i], feedback2 - n * diffusionNoise)));
+            delay4.store (allpass2.step (damped2 * gain));
+        }
+
+        mod1.saveTo (tank.modAllpass1);
+        mod2.saveTo (tank.modAllpass2);
+        // The coefficients of the last sample, as the per-sample step leaves them.
+        const float lastNoise = noise[length - 1];
+        tank.modAllpass1.currentFeedback = lastNoise * diffusionNoise + feedback1;
+        tank.modAllpass2.currentFeedback = feedback2 - lastNoise * diffusionNoise;
+        delay1.saveTo (tank.tankDelay1);
+        delay2.saveTo (tank.tankDelay2);
+        delay3.saveTo (tank.tankDelay3);
+        delay4.saveTo (tank.tankDelay4);
+        damping1.saveTo (tank.tankDamping1);
+        damping2.saveTo (tank.tankDamping2);
+        allpass1.saveTo (tank.tankAllpass1);
+        allpass2.saveTo (tank.tankAllpass2);
+    }
+
+    // At sample i the ring has been written i + 1 times since the run began,
+    // so a tap at offset d reads position start + i + 1 - d.
+    void sumTaps (std::int32_t length) noexcept
+    {
+        for (int k = 0; k < tapCount; ++k)
+        {
+            const Ring& ring = runStart[static_cast<int> (outputTaps[k].buffer)];
+            std::int32_t first = ring.index + 1 - tank.tapOffsets[k];
+            if (first < 0)
+                first += ring.size;
+            else if (first >= ring.size)
+                first -= ring.size;
+            applyTap (k < tapsPerSide ? sumL : sumR, ring, first, length, outputTaps[k].sign);
+        }
+    }
+
+    // The output low-passes and the mix. Without path delays (the usual case)
+    // the four pass-through tests are left out of the loop.
+    template <bool pathDelays>
+    void mix (const float* left, const float* right, float* outL, float* outR, std::int32_t length) noexcept
+    {
+        LowPass outputLowPassL (tank.outputDampingL), outputLowPassR (tank.outputDampingR);
+
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            float wetL = outputLowPassL.step (sumL[i]);
+            float wetR = outputLowPassR.step (sumR[i]);
+            float dryL = left[i];
+            float dryR = right[i];
+            if constexpr (pathDelays)
+            {
+                wetL = tank.wetDelayL.processSample (wetL);
+                wetR = tank.wetDelayR.processSample (wetR);
+                dryL = tank.dryDelayL.processSample (dryL);
+                dryR = tank.dryDelayR.processSample (dryR);
+            }
+            outL[i] = flushed ((wetR * otherSide + wetL * sameSide) + dryL * dry);
+            outR[i] = flushed ((wetR * sameSide + wetL * otherSide) + dryR * dry);
+        }
+
+        outputLowPassL.saveTo (tank.outputDampingL);
+        outputLowPassR.saveTo (tank.outputDampingR);
+    }
+
+    strev_f& tank;
+    const float gain, wander, modulationNoise, diffusionNoise, feedback1, feedback2, sameSide, otherSide, dry;
+    std::int32_t runLength;
+    // The tap buffers as the current run found them, in TapBuffer order.
+    std::array<Ring, 6> runStart {};
+    float diffused[maxRunLength], noise[maxRunLength], modulation1[maxRunLength], modulation2[maxRunLength];
+    float sumL[maxRunLength], sumR[maxRunLength];
+};
+
+void strev_f::processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t count)
+{
+    if (count <= 0)
+        return;
+    Loop (*this).process (inL, inR, outL, outR, count);
+}
+
+} // namespace fv3
