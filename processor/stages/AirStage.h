@@ -1,0 +1,36 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <vector>
+
+// A high shelf at 10 kHz with 0 to +12 dB of gain. The gain glides over 2 ms
+// worth of steps, but advances one step per block, so a change takes that many
+// blocks to arrive.
+class AirStage
+{
+public:
+    static constexpr float cornerHz = 10000.0f;
+    static constexpr float quality = 0.7071f;
+    static constexpr float maxGainDb = 12.0f;
+    static constexpr double rampSeconds = 0.002;
+
+    // Sizes and clears max(1, numChannels) filters and puts the shelf at 0 dB
+    // with no ramp. A rate that is not finite and positive is ignored (the previous one stays).
+    void prepare (double newSampleRate, int numChannels);
+
+    // amountPercent 0..100 (clamped) becomes a gain target of 0..+12 dB.
+    void setAmount (float amountPercent) noexcept;
+
+    // Rewrites every filter's coefficients for a shelf gain, corner limited below Nyquist.
+    void updateCoefficients (float gainDbToUse) noexcept;
+
+    // Filters the buffer in place. Channels beyond the prepared ones are left untouched.
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+private:
+    float sampleRate = 44100.0f;
+    float currentDb = 0.0f;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gainDb;
+    std::vector<juce::dsp::IIR::Filter<float>> filters;
+};

@@ -1,0 +1,90 @@
+#include "processor/stages/CutFilter.h"
+
+#include "processor/stages/SampleRateLimits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float noPendingTarget = std::numeric_limits<float>::quiet_NaN();
+} // namespace
+
+CutFilter::CutFilter (CoefficientMaker makerToUse)
+    : maker (makerToUse),
+      sharedCoefficients (new juce::dsp::IIR::Coefficients<float>()),
+      pendingTarget (noPendingTarget)
+{
+}
+
+void CutFilter::prepare (double newSampleRate, int numChannels)
+{
+    const auto rate = SampleRateLimits::isUsable (newSampleRate) ? newSampleRate : (double) sampleRate;
+    sampleRate = (float) rate;
+
+    filters.resize ((size_t) std::max (1, numChannels));
+
+    for (auto& filter : filters)
+        filter.coefficients = sharedCoefficients;
+
+    pendingTarget.store (noPendingTarget);
+    cutoff.reset (rate, rampSeconds);
+    cutoff.setCurrentAndTargetValue (startCutoff);
+
+    currentCutoff = startCutoff;
+    updateCoefficients (startCutoff);
+
+    // After the coefficients, so each filter sizes its state for the second order here, not in process.
+    for (auto& filter : filters)
+        filter.reset();
+}
+
+void CutFilter::setTargetCutoff (float hz) noexcept
+{
+    if (std::isfinite (hz))
+        pendingTarget.store (hz);
+}
+
+void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    takePendingTarget();
+
+    const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        filterChannel (buffer.getWritePointer (channel), buffer.getNumSamples(), filters[(size_t) channel]);
+}
+
+void CutFilter::updateCoefficients (float hz) noexcept
+{
+    // Rewriting the one shared set in place keeps every channel on the same
+    // coefficients and allocates nothing once the set has its storage.
+    *sharedCoefficients = maker ((double) sampleRate,
+                                 SampleRateLimits::limitCoefficientFrequency (hz, sampleRate),
+                                 quality);
+}
+
+void CutFilter::takePendingTarget() noexcept
+{
+    const auto target = pendingTarget.exchange (noPendingTarget);
+
+    if (! std::isnan (target))
+        cutoff.setTargetValue (target);
+}
+
+void CutFilter::filterChannel (float* samples, int numSamples, juce::dsp::IIR::Filter<float>& filter) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto hz = cutoff.getNextValue();
+
+        if (hz != currentCutoff)
+        {
+            currentCutoff = hz;
+            updateCoefficients (hz);
+        }
+
+        samples[i] = filter.processSample (samples[i]);
+    }
+}

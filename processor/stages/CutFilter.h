@@ -1,0 +1,68 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+// A second-order cut (high- or low-pass, Q 0.7071) over every channel of a
+// buffer, whose cutoff glides linearly to a new target over 2 ms.
+//
+// The smoother advances once per sample of each channel and runs on from one
+// channel into the next, so during a glide channel 0 takes the first steps of
+// the ramp and later channels the rest. All channel filters share one
+// coefficient set; each keeps its own state.
+//
+// Threads: setTargetCutoff may be called from any thread. The target waits in
+// a lock-free slot and the audio thread hands it to the smoother at the start
+// of its next process, so it takes effect from the next sample the filter
+// processes and starts a ramp from the value the smoother holds then. Targets
+// posted between two process calls merge: the latest wins. Everything else
+// belongs to the audio thread.
+class CutFilter
+{
+public:
+    using CoefficientMaker = std::array<float, 6> (*) (double sampleRate, float frequency, float q);
+
+    static constexpr float quality = 0.7071f;
+    static constexpr float startCutoff = 20000.0f;
+    static constexpr double rampSeconds = 0.002;
+
+    explicit CutFilter (CoefficientMaker makerToUse);
+
+    // Sizes the filters to max(1, numChannels), clears their state and starts
+    // again at 20000 Hz with no ramp. Drops a target still waiting in the slot.
+    // A rate that is not finite and positive is ignored (the previous one stays).
+    void prepare (double newSampleRate, int numChannels);
+
+    // Any thread. Owners pass targets already clamped to [20, 20000] Hz; a
+    // value that is not finite is ignored.
+    void setTargetCutoff (float hz) noexcept;
+
+    // Filters the buffer in place. Channels beyond the prepared ones are left untouched.
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // Rewrites the shared coefficient set for a cutoff, limited below Nyquist.
+    void updateCoefficients (float hz) noexcept;
+
+    // Audio thread: the cutoff the filters' coefficients were built for.
+    float getCurrentCutoff() const noexcept { return currentCutoff; }
+
+private:
+    void takePendingTarget() noexcept;
+    void filterChannel (float* samples, int numSamples, juce::dsp::IIR::Filter<float>& filter) noexcept;
+
+    float sampleRate = 44100.0f;
+    float currentCutoff = startCutoff;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoff;
+    std::vector<juce::dsp::IIR::Filter<float>> filters;
+
+    const CoefficientMaker maker;
+    const juce::dsp::IIR::Coefficients<float>::Ptr sharedCoefficients;
+
+    // NaN means "no target waiting"; real targets are always finite.
+    std::atomic<float> pendingTarget;
+
+    static_assert (std::atomic<float>::is_always_lock_free, "the target slot must not hide a lock");
+};

@@ -1,0 +1,109 @@
+#include "processor/stages/FocusDucker.h"
+
+#include "processor/stages/SampleRateLimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float preparedAttackSeconds = 0.001f;
+constexpr float preparedReleaseSeconds = 0.15f;
+constexpr float shortestRecoveryMs = 5.0f;
+constexpr float deepestThresholdDb = 60.0f;
+constexpr float kneeWidthDb = 6.0f;
+
+// Per-sample gain smoothing, deliberately not tied to the sample rate.
+constexpr float gainSmoothing = 0.995f;
+
+float onePoleCoefficient (float seconds, float sampleRate) noexcept
+{
+    return std::exp (-1.0f / (seconds * sampleRate));
+}
+
+// The rounded start: over^2 / 24 below 6 dB, over - 3 above. The two branches
+// do not meet at 6 dB (1.5 against 3 dB), which is how this ducker sounds.
+float kneeDb (float overDb) noexcept
+{
+    return overDb < kneeWidthDb ? overDb * overDb / 24.0f : overDb - 3.0f;
+}
+} // namespace
+
+void FocusDucker::prepare (double newSampleRate, int numChannels)
+{
+    if (SampleRateLimits::isUsable (newSampleRate))
+        sampleRate = (float) newSampleRate;
+
+    detectors.resize ((size_t) std::max (1, numChannels));
+
+    for (auto& detector : detectors)
+    {
+        detector.sampleRate = sampleRate;
+        detector.attack = onePoleCoefficient (preparedAttackSeconds, sampleRate);
+        detector.release = onePoleCoefficient (preparedReleaseSeconds, sampleRate);
+        detector.envelope = 0.0f;
+    }
+
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport();
+    gain = 1.0f;
+}
+
+void FocusDucker::setParameters (float strengthPercent, float recoveryMs) noexcept
+{
+    thresholdDb = -(strengthPercent * deepestThresholdDb / 100.0f);
+    thresholdGain = juce::Decibels::decibelsToGain (thresholdDb);
+    ratio = 4.0f;
+    attackMs = 1.0f;
+
+    const auto releaseSeconds = std::max (recoveryMs, shortestRecoveryMs) * 0.001f;
+
+    for (auto& detector : detectors)
+    {
+        detector.attack = std::exp (-1.0f / (attackMs * 0.001f * detector.sampleRate));
+        detector.release = onePoleCoefficient (releaseSeconds, detector.sampleRate);
+    }
+}
+
+void FocusDucker::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& key) noexcept
+{
+    const auto numWet = wet.getNumChannels();
+    const auto numKeyed = std::min ({ numWet, key.getNumChannels(), (int) detectors.size() });
+    auto* const* wetChannels = wet.getArrayOfWritePointers();
+
+    for (int i = 0; i < wet.getNumSamples(); ++i)
+    {
+        const auto target = targetGainFor (followKey (key, numKeyed, i));
+        gain = target * (1.0f - gainSmoothing) + gain * gainSmoothing;
+
+        for (int channel = 0; channel < numWet; ++channel)
+            wetChannels[channel][i] *= gain;
+    }
+}
+
+float FocusDucker::followKey (const juce::AudioBuffer<float>& key, int numKeyed, int sample) noexcept
+{
+    const auto keyHasSample = sample < key.getNumSamples();
+    const auto* const* keyChannels = key.getArrayOfReadPointers();
+    auto level = 0.0f;
+
+    for (int channel = 0; channel < numKeyed; ++channel)
+    {
+        auto& detector = detectors[(size_t) channel];
+        const auto x = keyHasSample ? std::abs (keyChannels[channel][sample]) : 0.0f;
+        const auto k = x > detector.envelope ? detector.attack : detector.release;
+        detector.envelope = (1.0f - k) * x + k * detector.envelope;
+        level = std::max (level, detector.envelope);
+    }
+
+    return level;
+}
+
+float FocusDucker::targetGainFor (float level) const noexcept
+{
+    if (! (level > thresholdGain))
+        return 1.0f;
+
+    const auto overDb = juce::Decibels::gainToDecibels (level) - thresholdDb;
+    const auto reductionDb = -(kneeDb (overDb) * (1.0f - 1.0f / ratio));
+    return juce::Decibels::decibelsToGain (reductionDb);
+}

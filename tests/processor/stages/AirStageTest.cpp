@@ -1,0 +1,97 @@
+#include "processor/stages/AirStage.h"
+
+#include "tests/processor/stages/StageTestSignals.h"
+
+#include <gtest/gtest.h>
+
+using namespace StageTestSignals;
+
+namespace
+{
+using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+Coefficients::Ptr shelf (double sampleRate, float cornerHz, float gainDb)
+{
+    return Coefficients::makeHighShelf (sampleRate, cornerHz, 0.7071f, juce::Decibels::decibelsToGain (gainDb));
+}
+} // namespace
+
+TEST (AirStage, ShelfGlidesOneStepPerBlockOnTheStandardShelf)
+{
+    constexpr double rate = 48000.0;
+    AirStage air;
+    air.prepare (rate, 2);
+
+    // The expected glide: 96 linear steps from 0 to +6 dB, one per block.
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> expectedDb;
+    expectedDb.reset (rate, 0.002);
+    expectedDb.setCurrentAndTargetValue (0.0f);
+    expectedDb.setTargetValue (6.0f);
+
+    juce::dsp::IIR::Filter<float> reference[2] = { { shelf (rate, 10000.0f, 0.0f) }, { shelf (rate, 10000.0f, 0.0f) } };
+
+    for (int block = 0; block < 120; ++block)
+    {
+        const auto input = makeNoise (2, 32, block);
+        auto buffer = input;
+        air.setAmount (50.0f);
+        air.process (buffer);
+
+        const auto blockDb = expectedDb.getNextValue();
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            *reference[channel].coefficients = *shelf (rate, 10000.0f, blockDb);
+            std::vector<float> expected (32);
+
+            for (int i = 0; i < 32; ++i)
+                expected[(size_t) i] = reference[channel].processSample (input.getSample (channel, i));
+
+            ASSERT_TRUE (sameSamples (expected.data(), buffer.getReadPointer (channel), 32)) << "block " << block << ", channel " << channel;
+        }
+    }
+}
+
+TEST (AirStage, ZeroAmountPassesTheSignalUnchangedUpToRounding)
+{
+    AirStage air;
+    air.prepare (44100.0, 2);
+    air.setAmount (0.0f);
+
+    const auto input = makeNoise (2, 2048);
+    auto buffer = input;
+    air.process (buffer);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 2048; ++i)
+            ASSERT_NEAR (buffer.getSample (channel, i), input.getSample (channel, i), 1.0e-5f);
+}
+
+TEST (AirStage, PrepareLeavesTheCurrentGainOnTheCoefficientsItBuilt)
+{
+    // At 400 Hz the glide has no steps, so a gain equal to a stale one would
+    // never rebuild the 0 dB coefficients prepare made.
+    AirStage air;
+    air.prepare (48000.0, 1);
+    auto block = makeNoise (1, 32);
+
+    for (int i = 0; i < 100; ++i)
+    {
+        air.setAmount (50.0f);
+        air.process (block);
+    }
+
+    air.prepare (400.0, 1);
+    air.setAmount (50.0f);
+
+    auto impulse = makeImpulse (1, 64);
+    air.process (impulse);
+
+    juce::dsp::IIR::Filter<float> reference (shelf (400.0, 0.45f * 400.0f, 6.0f));
+    std::vector<float> expected (64);
+
+    for (int i = 0; i < 64; ++i)
+        expected[(size_t) i] = reference.processSample (i == 0 ? 1.0f : 0.0f);
+
+    EXPECT_TRUE (sameSamples (expected.data(), impulse.getReadPointer (0), 64));
+}

@@ -1,0 +1,168 @@
+#include "processor/stages/HiCutFilter.h"
+#include "processor/stages/LoCutFilter.h"
+
+#include "tests/processor/stages/StageTestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace StageTestSignals;
+
+namespace
+{
+using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+std::vector<float> runFixedFilter (Coefficients::Ptr coefficients, const float* input, int numSamples)
+{
+    juce::dsp::IIR::Filter<float> filter (coefficients);
+    std::vector<float> output ((size_t) numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        output[(size_t) i] = filter.processSample (input[i]);
+
+    return output;
+}
+
+// Samples a mono filter processes, one per block, until its coefficients sit on the target.
+int samplesUntilSettled (CutFilter& filter, float target)
+{
+    juce::AudioBuffer<float> oneSample (1, 1);
+    int processed = 0;
+
+    while (filter.getCurrentCutoff() != target && processed < 100000)
+    {
+        oneSample.clear();
+        filter.process (oneSample);
+        ++processed;
+    }
+
+    return processed;
+}
+
+template <typename Filter>
+void expectSecondChannelMatchesFreshFilter (Coefficients::Ptr expected)
+{
+    Filter filter;
+    filter.prepare (48000.0, 2);
+    filter.setTargetCutoff (1000.0f);
+
+    const auto input = makeNoise (2, 512);
+    auto buffer = input;
+    filter.process (buffer);
+
+    // The 96-step glide is spent on the left channel; the right runs at 1000 Hz throughout.
+    const auto reference = runFixedFilter (expected, input.getReadPointer (1), 512);
+    EXPECT_TRUE (sameSamples (reference.data(), buffer.getReadPointer (1), 512));
+    EXPECT_FALSE (sameSamples (runFixedFilter (expected, input.getReadPointer (0), 512).data(), buffer.getReadPointer (0), 512));
+}
+} // namespace
+
+TEST (CutFilter, SecondChannelMatchesAFreshFilterOnceTheGlideHasRunOutOnTheFirst)
+{
+    expectSecondChannelMatchesFreshFilter<LoCutFilter> (Coefficients::makeHighPass (48000.0, 1000.0f, 0.7071f));
+    expectSecondChannelMatchesFreshFilter<HiCutFilter> (Coefficients::makeLowPass (48000.0, 1000.0f, 0.7071f));
+}
+
+TEST (CutFilter, GlideLastsTwoMillisecondsOfSteps)
+{
+    const struct
+    {
+        double sampleRate;
+        int steps;
+    } cases[] = { { 44100.0, 88 }, { 48000.0, 96 }, { 96000.0, 192 }, { 400.0, 1 } }; // below 500 Hz the target is taken at once
+
+    for (const auto& c : cases)
+    {
+        LoCutFilter filter;
+        filter.prepare (c.sampleRate, 1);
+        filter.setTargetCutoff (100.0f);
+        EXPECT_EQ (samplesUntilSettled (filter, 100.0f), c.steps) << c.sampleRate << " Hz";
+    }
+}
+
+TEST (CutFilter, RepeatingTheTargetDoesNotRestartTheGlide)
+{
+    HiCutFilter filter;
+    filter.prepare (48000.0, 1);
+    filter.setTargetCutoff (1000.0f);
+
+    juce::AudioBuffer<float> block (1, 10);
+    block.clear();
+    filter.process (block);
+
+    filter.setTargetCutoff (1000.0f);
+    EXPECT_EQ (samplesUntilSettled (filter, 1000.0f), 96 - 10);
+}
+
+TEST (CutFilter, TargetFromAnotherThreadTakesEffectFromTheNextSample)
+{
+    LoCutFilter filter;
+    filter.prepare (48000.0, 2);
+
+    std::thread ([&filter] { filter.setTargetCutoff (500.0f); }).join();
+
+    juce::AudioBuffer<float> oneSample (1, 1);
+    oneSample.clear();
+    filter.process (oneSample);
+    EXPECT_FLOAT_EQ (filter.getCurrentCutoff(), 20000.0f + (500.0f - 20000.0f) / 96.0f);
+}
+
+TEST (CutFilter, TargetsPostedWhileTheAudioThreadRunsEndOnTheLastOne)
+{
+    LoCutFilter filter;
+    filter.prepare (48000.0, 2);
+    std::atomic<bool> posting { true };
+
+    std::thread poster ([&] {
+        for (int i = 0; i < 20000; ++i)
+            filter.setTargetCutoff (20.0f + (float) (i % 1000) * 10.0f);
+
+        filter.setTargetCutoff (750.0f);
+        posting = false;
+    });
+
+    auto block = makeNoise (2, 64);
+
+    while (posting)
+        filter.process (block);
+
+    poster.join();
+    EXPECT_LE (samplesUntilSettled (filter, 750.0f), 96);
+    EXPECT_EQ (filter.getCurrentCutoff(), 750.0f);
+    EXPECT_TRUE (std::isfinite (peakOf (block)));
+}
+
+TEST (CutFilter, PrepareLeavesTheCurrentCutoffOnTheCoefficientsItBuilt)
+{
+    // At 400 Hz the glide has no steps, so a target equal to a stale cutoff
+    // would never rebuild the coefficients prepare made for 20000 Hz.
+    HiCutFilter filter;
+    filter.prepare (48000.0, 1);
+    filter.setTargetCutoff (100.0f);
+    samplesUntilSettled (filter, 100.0f);
+
+    filter.prepare (400.0, 1);
+    filter.setTargetCutoff (100.0f);
+
+    auto impulse = makeImpulse (1, 64);
+    const auto input = impulse;
+    filter.process (impulse);
+
+    const auto reference = runFixedFilter (Coefficients::makeLowPass (400.0, 100.0f, 0.7071f), input.getReadPointer (0), 64);
+    EXPECT_TRUE (sameSamples (reference.data(), impulse.getReadPointer (0), 64));
+}
+
+TEST (CutFilter, HighCutAboveNyquistIsBuiltJustBelowIt)
+{
+    // 20000 Hz at 32 kHz lies above Nyquist; the filter holds 0.45 x 32000 = 14400 Hz instead.
+    HiCutFilter filter;
+    filter.prepare (32000.0, 1);
+
+    const auto input = makeNoise (1, 4096);
+    auto buffer = input;
+    filter.process (buffer);
+
+    const auto reference = runFixedFilter (Coefficients::makeLowPass (32000.0, 0.45f * 32000.0f, 0.7071f), input.getReadPointer (0), 4096);
+    EXPECT_TRUE (sameSamples (reference.data(), buffer.getReadPointer (0), 4096));
+}
