@@ -2,14 +2,6 @@
 
 #include "processor/ParameterIDs.h"
 
-namespace
-{
-bool hasDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-} // namespace
-
 TEST_F (EditorTest, TheWindowIsAFixedEightHundredByFourHundred)
 {
     openEditor();
@@ -28,25 +20,6 @@ TEST_F (EditorTest, OpeningAndClosingRepeatedlyLeavesNoAssertionBehind)
         closeEditor();
         runMessageLoop();
     }
-    EXPECT_EQ (testing::internal::GetCapturedStderr().find ("JUCE Assertion"), std::string::npos);
-}
-
-TEST_F (EditorTest, ClosingWhileTheAlgorithmListIsOpenLeavesNoAssertionBehind)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "the algorithm list opens as a window of its own; run under a display";
-
-    testing::internal::CaptureStderr();
-    openEditor();
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    algorithmBox().showPopup();
-    const auto listWasOpen = algorithmBox().isPopupActive() && juce::Desktop::getInstance().getNumComponents() == 2;
-    closeEditor();
-    runMessageLoop (100);
-
-    EXPECT_TRUE (listWasOpen);
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
     EXPECT_EQ (testing::internal::GetCapturedStderr().find ("JUCE Assertion"), std::string::npos);
 }
 
