@@ -70,9 +70,17 @@ void EditorTest::openEditor()
     ASSERT_NE (editor, nullptr);
 }
 
+// As a host's plug-in wrapper does: tell the processor before the editor goes.
 void EditorTest::closeEditor()
 {
+    if (editor != nullptr)
+        processor.editorBeingDeleted (editor.get());
     editor.reset();
+}
+
+void EditorTest::TearDown()
+{
+    closeEditor();
 }
 
 juce::RangedAudioParameter& EditorTest::parameter (const juce::String& id)

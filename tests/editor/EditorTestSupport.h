@@ -31,6 +31,8 @@ private:
 class EditorTest : public ::testing::Test
 {
 protected:
+    void TearDown() override;
+
     void openEditor();
     void closeEditor();
 
