@@ -1,0 +1,270 @@
+#include "processor/engine/PlateEngine.h"
+
+#include <algorithm>
+
+namespace
+{
+struct Limits
+{
+    float low;
+    float high;
+
+    // juce::jlimit order: the lower bound is tested first and a NaN passes.
+    float clamp (float value) const noexcept { return juce::jlimit (low, high, value); }
+};
+
+constexpr Limits unitRange { 0.0f, 1.0f };
+constexpr Limits dcCutHzRange { 5.0f, 200.0f };
+constexpr Limits lfoSpreadHzRange { 0.0f, 0.5f };
+constexpr Limits lfoRateHzRange { 0.05f, 5.0f };
+constexpr Limits preDelayMsRange { 0.0f, 250.0f };
+constexpr Limits decaySecondsRange { 0.1f, 12.0f };
+constexpr Limits lowDampingHzRange { 20.0f, 2000.0f };
+constexpr Limits noiseFactorRange { 2.0f, 25.0f };
+constexpr Limits outputRange { -1.1f, 1.1f };
+
+constexpr float maxLfoSmoothingHz = 10.0f;
+constexpr float minHighDampingHz = 2000.0f;
+constexpr double highDampingNyquistShare = 0.45;
+constexpr float hiDampDbPerUnit = 3.0f;
+constexpr float loDampDbPerUnit = 1.5f;
+
+constexpr float minTankScale = 0.05f;
+constexpr float tankScaleSpan = 0.94f;
+constexpr float minEarlyScale = 0.12f;
+constexpr float earlyScaleSpan = 0.88f;
+
+constexpr float maxDiffusionCoefficient = 0.85f;
+
+// The noise factor falls linearly from its top at the slowest LFO rate to its
+// floor at the fastest one.
+constexpr float noiseFactorSlope = 23.0f;
+constexpr float lfoRateSpan = 4.95f;
+constexpr float noiseAmountScale = 0.001f;
+constexpr float diffusionNoiseRatio = 1.618f;
+
+constexpr double levelRampSeconds = 0.01;
+constexpr double modulationRampSeconds = 0.02;
+} // namespace
+
+void PlateEngine::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    earlyRef.setSamplingRate (static_cast<float> (sampleRate));
+    tank.setSamplingRate (static_cast<float> (sampleRate));
+    resetSmoothers();
+
+    for (auto* pair : { &inputLowPass, &lateHighPass, &lateLowPass })
+        for (auto& filter : *pair)
+            filter.reset();
+
+    earlyRef.resetState();
+    tank.resetState();
+    lateGainR = 1.0f;
+    lateGainL = 1.0f;
+    updateDampingFilters();
+}
+
+void PlateEngine::resetSmoothers()
+{
+    for (auto* smoother : { &earlySendSmoother, &earlyLvlSmoother, &lateLvlSmoother, &widthSmoother })
+        smoother->reset (sampleRate, levelRampSeconds);
+
+    for (auto* smoother : { &modRateSmoother, &modDepthSmoother })
+        smoother->reset (sampleRate, modulationRampSeconds);
+}
+
+void PlateEngine::applySettingsIfChanged()
+{
+    if (haveSameValues (pendingSettings, appliedSettings))
+        return;
+
+    applyTankModulationSettings();
+    setSmootherTargets();
+    dryGain = 0.0f;
+    applyRoomScale();
+    earlyRef.setPreDelayMs (preDelayMsRange.clamp (pendingSettings.preDelay));
+    applyDiffusionAndDecay();
+
+    if (dampingChanged())
+        updateDampingFilters();
+
+    appliedSettings = pendingSettings;
+}
+
+void PlateEngine::applyTankModulationSettings()
+{
+    const auto& s = pendingSettings;
+    tank.setDcCutHz (dcCutHzRange.clamp (s.dcCut));
+    tank.setLfoSpread (lfoSpreadHzRange.clamp (s.spinDiff));
+    tank.setLfoSmoothingHz (s.modRate > s.spinLim ? s.modRate : std::min (s.spinLim, maxLfoSmoothingHz));
+    tank.setWanderAmount (unitRange.clamp (s.wander));
+}
+
+void PlateEngine::setSmootherTargets()
+{
+    const auto& s = pendingSettings;
+    earlySendSmoother.setTargetValue (unitRange.clamp (s.earlySend));
+    earlyLvlSmoother.setTargetValue (unitRange.clamp (s.earlyLvl));
+    lateLvlSmoother.setTargetValue (unitRange.clamp (s.lateLvl));
+    modRateSmoother.setTargetValue (lfoRateHzRange.clamp (s.modRate));
+    modDepthSmoother.setTargetValue (unitRange.clamp (s.modDepth));
+    widthSmoother.setTargetValue (unitRange.clamp (s.width));
+}
+
+// Both units are re-sized at every application, also when the room size is
+// unchanged; the early unit spans a narrower range of scales than the tank.
+void PlateEngine::applyRoomScale()
+{
+    const float tankScale = pendingSettings.roomSize * tankScaleSpan + minTankScale;
+    const float earlyScale = (tankScale - minTankScale) * earlyScaleSpan / tankScaleSpan + minEarlyScale;
+    earlyRef.setRoomScale (earlyScale);
+    tank.setRoomScale (tankScale);
+}
+
+// The decay time comes last: with the tank's automatic decay diffusion it
+// replaces the second decay diffusion set just before.
+void PlateEngine::applyDiffusionAndDecay()
+{
+    const float coefficient = (1.0f - pendingSettings.diffusion) * maxDiffusionCoefficient;
+    tank.setInputDiffusion1 (coefficient);
+    tank.setInputDiffusion2 (coefficient);
+    tank.setDecayDiffusion1 (coefficient);
+    tank.setDecayDiffusion2 (coefficient);
+    tank.setDecayTime (decaySecondsRange.clamp (pendingSettings.decay));
+}
+
+bool PlateEngine::dampingChanged() const noexcept
+{
+    const auto& p = pendingSettings;
+    const auto& a = appliedSettings;
+    return p.dampingHiFreq != a.dampingHiFreq || p.dampingLoFreq != a.dampingLoFreq
+        || p.dampingHiMult != a.dampingHiMult || p.dampingLoMult != a.dampingLoMult;
+}
+
+void PlateEngine::updateDampingFilters()
+{
+    const auto& s = pendingSettings;
+    const float lowHz = lowDampingHzRange.clamp (s.dampingLoFreq);
+
+    // The floor is tested first, so it wins at rates where the ceiling lies below it.
+    const auto highCeiling = static_cast<float> (highDampingNyquistShare * sampleRate);
+    const float highHz = s.dampingHiFreq < minHighDampingHz ? minHighDampingHz
+                                                            : std::min (s.dampingHiFreq, highCeiling);
+
+    const auto lowPass = FilterCoefficients::makeFirstOrderLowPass (sampleRate, highHz);
+    const auto highPass = FilterCoefficients::makeFirstOrderHighPass (sampleRate, lowHz);
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        copyCoefficients (inputLowPass[side], *lowPass);
+        copyCoefficients (lateHighPass[side], *highPass);
+        copyCoefficients (lateLowPass[side], *lowPass);
+    }
+
+    hiDampGain = juce::Decibels::decibelsToGain (-(s.dampingHiMult * hiDampDbPerUnit));
+    loDampGain = juce::Decibels::decibelsToGain (-(s.dampingLoMult * loDampDbPerUnit));
+}
+
+// Copies in place: each filter keeps its own coefficient object, and a copy of
+// equal size needs no memory.
+void PlateEngine::copyCoefficients (Filter& filter, const FilterCoefficients& source)
+{
+    auto& target = filter.coefficients->coefficients;
+    jassert (target.size() == source.coefficients.size());
+    std::copy (source.coefficients.begin(), source.coefficients.end(), target.begin());
+    filter.reset();
+}
+
+void PlateEngine::clearReverb()
+{
+    earlyRef.resetState();
+    tank.resetState();
+    lateGainR = 1.0f;
+    lateGainL = 1.0f;
+}
+
+void PlateEngine::process (const float* const* inputs, float* const* outputs, int numSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+    applySettingsIfChanged();
+    clearWorkBuffers();
+
+    for (int offset = 0; offset < numSamples; offset += chunkSize)
+        renderChunk (inputs, outputs, offset, std::min (chunkSize, numSamples - offset));
+}
+
+void PlateEngine::clearWorkBuffers() noexcept
+{
+    for (auto* buffer : { earlyBufferL, earlyBufferR, lateBufferL, lateBufferR })
+        std::fill (buffer, buffer + chunkSize, 0.0f);
+}
+
+void PlateEngine::renderChunk (const float* const* inputs, float* const* outputs, int offset, int length)
+{
+    const float* inL = inputs[0] + offset;
+    const float* inR = inputs[1] + offset;
+    float tankInL[chunkSize];
+    float tankInR[chunkSize];
+
+    earlyRef.processStereo (inL, inR, earlyBufferL, earlyBufferR, length);
+    fillTankInput (inL, inR, tankInL, tankInR, length);
+    updateModulation();
+    tank.processStereo (tankInL, tankInR, lateBufferL, lateBufferR, length);
+    mixOutput (inL, inR, outputs[0] + offset, outputs[1] + offset, length);
+}
+
+void PlateEngine::fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept
+{
+    const float send = earlySendSmoother.getNextValue();
+
+    for (int i = 0; i < length; ++i)
+    {
+        tankInL[i] = inputLowPass[0].processSample (send * earlyBufferL[i] + inL[i]);
+        tankInR[i] = inputLowPass[1].processSample (send * earlyBufferR[i] + inR[i]);
+    }
+}
+
+// Control rate of the modulation: once per chunk.
+void PlateEngine::updateModulation()
+{
+    const float rate = modRateSmoother.getNextValue();
+    tank.setLfoRate (rate);
+
+    const float depth = modDepthSmoother.getNextValue();
+    const float amount = (depth * noiseFactor (rate)) * noiseAmountScale;
+    tank.setModulationNoise (amount);
+    tank.setDiffusionNoise (amount * diffusionNoiseRatio);
+}
+
+float PlateEngine::noiseFactor (float lfoRate) noexcept
+{
+    const float factor = noiseFactorRange.high - ((lfoRate - lfoRateHzRange.low) * noiseFactorSlope) / lfoRateSpan;
+    return noiseFactorRange.clamp (factor);
+}
+
+void PlateEngine::mixOutput (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        const float lateL = dampedLate (0, lateBufferL[i]) * lateGainL;
+        const float lateR = dampedLate (1, lateBufferR[i]) * lateGainR;
+        const float earlyLevel = earlyLvlSmoother.getNextValue();
+        const float lateLevel = lateLvlSmoother.getNextValue();
+        const float width = widthSmoother.getNextValue();
+        const float mid = (lateL + lateR) * 0.5f;
+
+        const float left = earlyLevel * earlyBufferL[i] + inL[i] * dryGain + ((lateL - mid) * width + mid) * lateLevel;
+        const float right = earlyLevel * earlyBufferR[i] + inR[i] * dryGain + ((lateR - mid) * width + mid) * lateLevel;
+        outL[i] = outputRange.clamp (left);
+        outR[i] = outputRange.clamp (right);
+    }
+}
+
+// The high-pass sits at the low damping frequency and the low-pass at the high
+// one, so each band's gain weights the copy that keeps that band.
+float PlateEngine::dampedLate (size_t side, float sample) noexcept
+{
+    return lateLowPass[side].processSample (sample) * loDampGain
+         + lateHighPass[side].processSample (sample) * hiDampGain;
+}

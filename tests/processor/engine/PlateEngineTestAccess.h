@@ -1,0 +1,65 @@
+#pragma once
+
+#include "processor/engine/PlateEngine.h"
+
+#include <cmath>
+#include <vector>
+
+// The engine's internals that tests observe.
+struct PlateEngineTestAccess
+{
+    using Smoother = PlateEngine::Smoother;
+
+    static fv3::earlyref_f& earlyRef (PlateEngine& e) { return e.earlyRef; }
+    static fv3::strev_f& tank (PlateEngine& e) { return e.tank; }
+    static float& hiDampGain (PlateEngine& e) { return e.hiDampGain; }
+    static float& loDampGain (PlateEngine& e) { return e.loDampGain; }
+    static float& lateGainL (PlateEngine& e) { return e.lateGainL; }
+    static float& lateGainR (PlateEngine& e) { return e.lateGainR; }
+    static Smoother& earlySendSmoother (PlateEngine& e) { return e.earlySendSmoother; }
+    static Smoother& earlyLvlSmoother (PlateEngine& e) { return e.earlyLvlSmoother; }
+    static Smoother& modRateSmoother (PlateEngine& e) { return e.modRateSmoother; }
+
+    // Cutoffs read back from the normalised first-order coefficients.
+    static float lowPassHz (PlateEngine& e, const PlateEngine::Filter& f)
+    {
+        const float b0 = f.coefficients->coefficients[0];
+        return static_cast<float> (std::atan (b0 / (1.0f - b0)) * e.sampleRate / juce::MathConstants<double>::pi);
+    }
+
+    static float highPassHz (PlateEngine& e, const PlateEngine::Filter& f)
+    {
+        const float b0 = f.coefficients->coefficients[0];
+        return static_cast<float> (std::atan (1.0f / b0 - 1.0f) * e.sampleRate / juce::MathConstants<double>::pi);
+    }
+
+    // The one frequency all four low-passes share, or NaN when they disagree.
+    static float highDampingHz (PlateEngine& e)
+    {
+        const float hz = lowPassHz (e, e.inputLowPass[0]);
+        for (const auto* f : { &e.inputLowPass[1], &e.lateLowPass[0], &e.lateLowPass[1] })
+            if (lowPassHz (e, *f) != hz)
+                return std::nanf ("");
+        return hz;
+    }
+
+    static float lowDampingHz (PlateEngine& e)
+    {
+        const float hz = highPassHz (e, e.lateHighPass[0]);
+        return highPassHz (e, e.lateHighPass[1]) == hz ? hz : std::nanf ("");
+    }
+};
+
+// A stereo signal for the engine, with the pointer arrays it takes.
+struct StereoBlock
+{
+    explicit StereoBlock (int numSamples) : left (static_cast<size_t> (numSamples)), right (left.size()) {}
+
+    std::vector<float> left;
+    std::vector<float> right;
+    const float* in[2] { left.data(), right.data() };
+    float* out[2] { left.data(), right.data() };
+
+    const float* const* inputs() const { return in; }
+    float* const* outputs() { return out; }
+};
