@@ -79,7 +79,7 @@ void PlateEngine::applySettingsIfChanged()
     if (haveSameValues (pendingSettings, appliedSettings))
         return;
 
-    applyTankModulationSettings();
+    applyTankTuning();
     setSmootherTargets();
     dryGain = 0.0f;
     applyRoomScale();
@@ -92,7 +92,7 @@ void PlateEngine::applySettingsIfChanged()
     appliedSettings = pendingSettings;
 }
 
-void PlateEngine::applyTankModulationSettings()
+void PlateEngine::applyTankTuning()
 {
     const auto& s = pendingSettings;
     tank.setDcCutHz (dcCutHzRange.clamp (s.dcCut));

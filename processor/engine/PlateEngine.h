@@ -52,7 +52,7 @@ private:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void resetSmoothers();
-    void applyTankModulationSettings();
+    void applyTankTuning();
     void setSmootherTargets();
     void applyRoomScale();
     void applyDiffusionAndDecay();
