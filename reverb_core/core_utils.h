@@ -47,10 +47,17 @@ inline bool needsFlush (float v) noexcept
     return exponent == 0x7f800000u || (exponent == 0 && fraction != 0);
 }
 
-// v when it is a normal number or a zero, otherwise +0.
+// v when it is a normal number or a zero, otherwise +0. Same results as
+// needsFlush, in the form cheapest for hot loops: adding one to the exponent
+// field takes 0 to 1, 255 to 0 and every normal exponent to 2 or more, so a
+// normal value costs one comparison and only the rare rest needs the zero test.
 inline float flush (float v) noexcept
 {
-    return needsFlush (v) ? 0.0f : v;
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    if (((bits + 0x00800000u) & 0x7f800000u) >= 0x01000000u)
+        return v;
+    return (bits << 1) == 0 ? v : 0.0f;
 }
 
 } // namespace fv3

@@ -73,19 +73,6 @@ constexpr OutputTap outputTaps[] = {
 constexpr float minAutoDiffusion = 0.25f;
 constexpr float maxAutoDiffusion = 0.5f;
 
-// The zero flush, with exactly the results of fv3::flush, in the form cheapest
-// for the hot loop: adding one to the exponent field takes 0 to 1, 255 to 0
-// and every normal exponent to 2 or more, so a normal value costs one
-// comparison and only the rare rest needs the test for zero.
-inline float flushed (float v) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &v, sizeof bits);
-    if (((bits + 0x00800000u) & 0x7f800000u) >= 0x01000000u)
-        return v;
-    return (bits << 1) == 0 ? v : 0.0f;
-}
-
 // v unless it is infinite or NaN, then 0. Subnormal values pass, so finite
 // signals take exactly the path they would take without this guard.
 inline float finiteOrZero (float v) noexcept
@@ -112,7 +99,7 @@ struct DcCut
         const float y = coefficient * lastOutput + (x - lastInput);
         lastInput = finiteOrZero (x);
         lastOutput = finiteOrZero (y);
-        return flushed (y);
+        return flush (y);
     }
 
     void saveTo (dcblock_f& d) const noexcept
@@ -130,8 +117,8 @@ struct LowPass
 
     float step (float x) noexcept
     {
-        const float y = flushed (f1 * x + state);
-        state = flushed (f2 * x + p * y);
+        const float y = flush (f1 * x + state);
+        state = flush (f2 * x + p * y);
         return y;
     }
 
@@ -187,7 +174,7 @@ struct Allpass
         buffer[index] = w;
         if (++index >= size)
             index = 0;
-        return flushed (e - w * feedback);
+        return flush (e - w * feedback);
     }
 
     void saveTo (allpass_f& a) const noexcept { a.index = index; }
@@ -228,7 +215,7 @@ struct ModulatedAllpass
 
         // 1 - frac is exact in double, so one rounding to float gives the
         // same value as the single-precision subtraction.
-        interpState = flushed ((1.0f - frac) * (buffer[i0] - interpState) + buffer[i1]);
+        interpState = flush ((1.0f - frac) * (buffer[i0] - interpState) + buffer[i1]);
         if (++readIndex >= size)
             readIndex = 0;
 
@@ -688,8 +675,8 @@ struct strev_f::Loop
                 dryL = tank.dryDelayL.processSample (dryL);
                 dryR = tank.dryDelayR.processSample (dryR);
             }
-            outL[i] = flushed ((wetR * otherSide + wetL * sameSide) + dryL * dry);
-            outR[i] = flushed ((wetR * sameSide + wetL * otherSide) + dryR * dry);
+            outL[i] = flush ((wetR * otherSide + wetL * sameSide) + dryL * dry);
+            outR[i] = flush ((wetR * sameSide + wetL * otherSide) + dryR * dry);
         }
 
         outputLowPassL.saveTo (tank.outputDampingL);
