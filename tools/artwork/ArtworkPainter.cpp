@@ -163,10 +163,10 @@ juce::Image ArtworkPainter::paintFrontPage() const
         paintSliderSlot (g, placedBounds (scale.parameterId, LayoutPart::slider), scale.minText, scale.maxText);
 
     g.setColour (mutedText);
-    drawSpacedText (g, "ALGORITHM", { 0.0f, 150.0f, (float) pageWidth, 26.0f }, font (smallTextHeight, 0.45f),
+    drawSpacedText (g, "ALGORITHM", { 0.0f, 153.0f, (float) pageWidth, 26.0f }, font (smallTextHeight, 0.45f),
                     juce::Justification::centred);
-    drawSpacedText (g, "FREE DEMO  1.3.0", { 1380.0f, 760.0f, 176.0f, 24.0f }, font (16.0f, 0.2f),
-                    juce::Justification::right);
+    drawSpacedText (g, "FREE DEMO  1.3.0", { 44.0f, 68.0f, 400.0f, 26.0f }, font (smallTextHeight - 3.0f, 0.3f),
+                    juce::Justification::centredLeft);
     return page;
 }
 
@@ -187,8 +187,8 @@ juce::Image ArtworkPainter::paintAdvancedPage() const
     paintKnobSeatsOfPage (g, false);
 
     g.setColour (mutedText);
-    drawSpacedText (g, "ORVANE PLATE REVERB  FREE DEMO  1.3.0", { 0.0f, 724.0f, (float) pageWidth, 28.0f },
-                    font (17.0f, 0.35f), juce::Justification::centred);
+    drawSpacedText (g, "ORVANE PLATE REVERB  FREE DEMO  1.3.0", { 0.0f, 722.0f, (float) pageWidth, 32.0f },
+                    font (smallTextHeight, 0.35f), juce::Justification::centred);
     return page;
 }
 
@@ -244,7 +244,7 @@ void ArtworkPainter::paintMaker (juce::Graphics& g, juce::Rectangle<float> area,
                                  juce::Justification justification) const
 {
     g.setColour (mutedText);
-    drawSpacedText (g, "QUILLON", area, font (21.0f, 0.55f), justification);
+    drawSpacedText (g, "QUILLON", area, font (24.0f, 0.55f), justification);
 }
 
 void ArtworkPainter::paintPageLink (juce::Graphics& g, bool onFrontPage) const
@@ -265,7 +265,7 @@ void ArtworkPainter::paintPageLink (juce::Graphics& g, bool onFrontPage) const
     auto textArea = onFrontPage ? pill.withTrimmedLeft (18.0f).withTrimmedRight (arrowSpace)
                                 : pill.withTrimmedLeft (arrowSpace).withTrimmedRight (18.0f);
     g.setColour (captionText);
-    drawSpacedText (g, onFrontPage ? "ADVANCED" : "DASHBOARD", textArea, font (captionHeight - 2.0f, 0.3f),
+    drawSpacedText (g, onFrontPage ? "ADVANCED" : "DASHBOARD", textArea, font (captionHeight - 1.0f, 0.28f),
                     juce::Justification::centred);
 
     const auto arrowCentre = onFrontPage ? juce::Point<float> (pill.getRight() - arrowSpace * 0.5f - 6.0f, pill.getCentreY())
@@ -354,9 +354,9 @@ void ArtworkPainter::paintSliderSlot (juce::Graphics& g, juce::Rectangle<float> 
     g.setColour (hairline);
     g.drawRoundedRectangle (slot, 8.0f, 1.5f);
 
-    const auto scaleArea = juce::Rectangle<float> (travel.getX() - 20.0f, slider.getBottom() + 6.0f,
-                                                   travel.getWidth() + 40.0f, 22.0f);
-    const auto scaleFont = font (16.0f, 0.08f);
+    const auto scaleArea = juce::Rectangle<float> (travel.getX() - 24.0f, slider.getBottom() + 6.0f,
+                                                   travel.getWidth() + 48.0f, 26.0f);
+    const auto scaleFont = font (20.0f, 0.06f);
     g.setColour (mutedText);
     drawSpacedText (g, minText, scaleArea, scaleFont, juce::Justification::centredLeft);
     drawSpacedText (g, maxText, scaleArea, scaleFont, juce::Justification::centredRight);
