@@ -1,4 +1,5 @@
 #include "processor/OrvanePlateAudioProcessor.h"
+#include "editor/OrvanePlateAudioProcessorEditor.h"
 #include "processor/ParameterIDs.h"
 
 OrvanePlateAudioProcessor::OrvanePlateAudioProcessor()
@@ -32,7 +33,7 @@ bool OrvanePlateAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* OrvanePlateAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrvanePlateAudioProcessorEditor (*this, valueTreeState);
 }
 
 bool OrvanePlateAudioProcessor::hasEditor() const { return true; }
