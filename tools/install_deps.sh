@@ -2,7 +2,9 @@
 # Installs what a fresh Debian 12 machine lacks for building and testing; does nothing when all is there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config juce-modules-source libgtest-dev libbenchmark-dev xvfb xauth)
+# clang-14 and its runtimes (libclang-rt-14-dev brings libFuzzer and the sanitizers) build the fuzzers.
+packages=(cmake ninja-build g++ pkg-config juce-modules-source libgtest-dev libbenchmark-dev xvfb xauth
+          clang-14 libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Writes the state fuzzer's seed corpus: blocks saved by the built plug-in, and the malformed blocks
+# a host or a damaged project file may hand back.
+# Usage: fuzz/make_state_seeds.sh [path to the built reliability_tests]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tests=${1:-$root/build/tests/reliability/reliability_tests}
+out=$root/fuzz/corpus/state
+mkdir -p "$out"
+
+le32() { # a 32-bit little-endian integer as raw bytes
+    local v=$(($1 & 0xffffffff))
+    printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $((v >> 8 & 255)))\\x$(printf %02x $((v >> 16 & 255)))\\x$(printf %02x $((v >> 24 & 255)))"
+}
+
+magic=$((0x21324356))
+
+block() { # name, XML text, [length field]: the wrapping a saved state has, with the zero byte
+    local name=$1 xml=$2
+    local length=${3:-${#xml}}
+    { le32 $magic; le32 "$length"; printf '%s\0' "$xml"; } >"$out/$name"
+}
+
+params() { # the children, each "id=value" (value "-" for none)
+    local children=""
+    for pair in "$@"; do
+        local id=${pair%%=*} value=${pair#*=}
+        if [[ $value == - ]]; then
+            children+="<PARAM id=\"$id\"/>"
+        else
+            children+="<PARAM id=\"$id\" value=\"$value\"/>"
+        fi
+    done
+    printf '%s' "$children"
+}
+
+declaration='<?xml version="1.0" encoding="UTF-8"?> '
+
+# Saved by the plug-in itself: the reliability tests compare these with what it saves today, and
+# write them afresh when asked to.
+if [[ -x $tests ]]; then
+    ORVANE_REFRESH_SAVED_STATE_SEEDS=1 "$tests" --gtest_filter='FuzzCorpus.SavedStateSeeds*' >/dev/null
+else
+    echo "no test program at $tests: saved states not refreshed" >&2
+fi
+
+# Too short to hold the header.
+header=$({ le32 $magic; le32 64; } | od -An -tx1 | tr -d ' \n')
+for size in 0 1 2 3 4 5 6 7 8; do
+    printf "$(sed -E 's/(..)/\\x\1/g' <<<"${header:0:$((size * 2))}")" >"$out/short-$size"
+done
+
+good="${declaration}<PARAMS>$(params decay=3.2 mix=40 verbAlgo=5)</PARAMS>"
+{ le32 $((0x21324357)); le32 ${#good}; printf '%s\0' "$good"; } >"$out/wrong-magic"
+block length-zero "$good" 0
+block length-negative "$good" -1
+block length-top-bit "$good" $((0x80000000))
+block length-too-long "$good" $((0x7fffffff))
+block length-short "$good" 40
+block not-xml "this is not XML < > &"
+block truncated-xml "${declaration}<PARAMS><PARAM id=\"decay\" value=\"3"
+block other-root "${declaration}<SOMETHING>$(params decay=4 width=10)</SOMETHING>"
+block no-value "${declaration}<PARAMS>$(params decay=- mix=-)</PARAMS>"
+block no-id "${declaration}<PARAMS><PARAM value=\"3\"/><PARAM/><OTHER id=\"mix\" value=\"20\"/></PARAMS>"
+block duplicates "${declaration}<PARAMS>$(params decay=2 decay=9 verbAlgo=3 verbAlgo=20)</PARAMS>"
+block out-of-range "${declaration}<PARAMS>$(params decay=1000 mix=-50 verbAlgo=99 pageNum=-3 inHiCut=1e30 dcCut=-1e30)</PARAMS>"
+block algorithm-between "${declaration}<PARAMS>$(params verbAlgo=5.7 decay=2.5)</PARAMS>"
+block non-finite "${declaration}<PARAMS>$(params mix=nan decay=inf verbAlgo=nan inputGain=-inf eqHiCut=NaN width=1e999)</PARAMS>"
+block not-numbers "${declaration}<PARAMS>$(params mix=loud decay= verbAlgo=0x10 width=12abc)</PARAMS>"
+block unknown-ids "${declaration}<PARAMS>$(params volume=3 DECAY=2 decay\ =1)</PARAMS>"
+block nested "${declaration}<PARAMS><PARAM id=\"decay\" value=\"2\"><PARAM id=\"mix\" value=\"10\"/></PARAM></PARAMS>"
