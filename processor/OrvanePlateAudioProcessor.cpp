@@ -1,23 +1,203 @@
 #include "processor/OrvanePlateAudioProcessor.h"
 #include "editor/OrvanePlateAudioProcessorEditor.h"
+#include "processor/AlgorithmPresets.h"
 #include "processor/ParameterIDs.h"
+#include "processor/ParameterTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct EngineFieldSpec
+{
+    const char* id;
+    float EngineSettings::*field;
+    float factor;
+};
+
+// The parameters published to the engine every block, in reading order.
+constexpr EngineFieldSpec engineFieldSpecs[] = {
+    { ParamID::preDelay,      &EngineSettings::preDelay,      1.0f },
+    { ParamID::decay,         &EngineSettings::decay,         1.0f },
+    { ParamID::roomSize,      &EngineSettings::roomSize,      0.01f },
+    { ParamID::width,         &EngineSettings::width,         0.01f },
+    { ParamID::diffusion,     &EngineSettings::diffusion,     0.0095f },
+    { ParamID::modRate,       &EngineSettings::modRate,       1.0f },
+    { ParamID::modDepth,      &EngineSettings::modDepth,      0.01f },
+    { ParamID::dampingHiFreq, &EngineSettings::dampingHiFreq, 1.0f },
+    { ParamID::dampingLoFreq, &EngineSettings::dampingLoFreq, 1.0f },
+    { ParamID::dampingHiMult, &EngineSettings::dampingHiMult, 1.0f },
+    { ParamID::dampingLoMult, &EngineSettings::dampingLoMult, 1.0f },
+    { ParamID::earlySend,     &EngineSettings::earlySend,     1.0f },
+    { ParamID::earlyLvl,      &EngineSettings::earlyLvl,      1.0f },
+    { ParamID::lateLvl,       &EngineSettings::lateLvl,       1.0f },
+};
+
+struct PresetParameterSpec
+{
+    const char* id;
+    float AlgorithmPreset::*field;
+    float scale;
+};
+
+// The parameters a preset sets, in setting order.
+constexpr PresetParameterSpec presetParameterSpecs[] = {
+    { ParamID::preDelay,      &AlgorithmPreset::preDelay,      1.0f },
+    { ParamID::decay,         &AlgorithmPreset::decay,         1.0f },
+    { ParamID::roomSize,      &AlgorithmPreset::roomSize,      100.0f },
+    { ParamID::width,         &AlgorithmPreset::width,         100.0f },
+    { ParamID::diffusion,     &AlgorithmPreset::diffusion,     100.0f },
+    { ParamID::modRate,       &AlgorithmPreset::modRate,       1.0f },
+    { ParamID::modDepth,      &AlgorithmPreset::modDepth,      100.0f },
+    { ParamID::dampingHiMult, &AlgorithmPreset::dampingHiMult, 1.0f },
+    { ParamID::dampingLoMult, &AlgorithmPreset::dampingLoMult, 1.0f },
+    { ParamID::dampingLoFreq, &AlgorithmPreset::dampingLoFreq, 1.0f },
+    { ParamID::dampingHiFreq, &AlgorithmPreset::dampingHiFreq, 1.0f },
+    { ParamID::earlySend,     &AlgorithmPreset::earlySend,     1.0f },
+    { ParamID::earlyLvl,      &AlgorithmPreset::earlyLvl,      1.0f },
+    { ParamID::lateLvl,       &AlgorithmPreset::lateLvl,       1.0f },
+    { ParamID::inHiCut,       &AlgorithmPreset::inHiCut,       1.0f },
+    { ParamID::inLoCut,       &AlgorithmPreset::inLoCut,       1.0f },
+    { ParamID::eqHiCut,       &AlgorithmPreset::eqHiCut,       1.0f },
+    { ParamID::eqLoCut,       &AlgorithmPreset::eqLoCut,       1.0f },
+};
+
+// Used when a host offers a rate or block size no stage could be built for.
+constexpr double fallbackSampleRate = 44100.0;
+constexpr int fallbackBlockSize = 512;
+
+// The engine renders a left/right pair; a narrower block cannot feed it.
+constexpr int engineChannels = 2;
+
+constexpr float sendGainDb = -12.0f;
+constexpr float wetGainDb = -9.0f;
+constexpr float mixScale = 0.01f;
+constexpr float lowestCutoff = 20.0f;
+constexpr float highestCutoff = 20000.0f;
+
+const juce::Identifier parameterType { "PARAM" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+
+float clampCutoff (float hz)
+{
+    return juce::jlimit (lowestCutoff, highestCutoff, hz);
+}
+
+// Truncates toward zero; values far outside the table stay outside it
+// without an out-of-range conversion.
+int algorithmIndexFrom (float value)
+{
+    return (int) juce::jlimit (-1.0f, (float) numAlgorithms, value);
+}
+
+bool isValidAlgorithm (int index)
+{
+    return index >= 0 && index < numAlgorithms;
+}
+
+void writePresetInto (const AlgorithmPreset& preset, EngineSettings& settings)
+{
+    settings.roomSize = preset.roomSize;
+    settings.width = preset.width;
+    settings.decay = preset.decay;
+    settings.diffusion = preset.diffusion;
+    settings.preDelay = preset.preDelay;
+    settings.modRate = preset.modRate;
+    settings.modDepth = preset.modDepth;
+    settings.earlySend = preset.earlySend;
+    settings.earlyLvl = preset.earlyLvl;
+    settings.lateLvl = preset.lateLvl;
+    settings.dampingHiMult = preset.dampingHiMult;
+    settings.dampingLoMult = preset.dampingLoMult;
+    settings.dampingHiFreq = preset.dampingHiFreq;
+    settings.dampingLoFreq = preset.dampingLoFreq;
+    settings.inDamp = preset.inDamp;
+    settings.tankDamp = preset.tankDamp;
+    settings.outDamp = preset.outDamp;
+    settings.dcCut = preset.dcCut;
+    settings.spinDiff = preset.spinDiff;
+    settings.spinLim = preset.spinLim;
+    settings.wander = preset.wander;
+}
+
+// One step per preset, without the publication's wrap; counted unsigned so it never overflows.
+std::int32_t addPresetSteps (std::int32_t version, int presetCount)
+{
+    return (std::int32_t) ((std::uint32_t) version + (std::uint32_t) presetCount);
+}
+} // namespace
 
 OrvanePlateAudioProcessor::OrvanePlateAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr, juce::Identifier ("PARAMS"), createParameterLayout())
+      valueTreeState (*this, nullptr, juce::Identifier ("PARAMS"), createParameterLayout()),
+      engineParameters (makeEngineParameters()),
+      inputGain (valueTreeState, ParamID::inputGain),
+      focusStrength (valueTreeState, ParamID::focusStrength),
+      focusRecovery (valueTreeState, ParamID::focusRecovery),
+      colorAir (valueTreeState, ParamID::colorAir),
+      colorWarmth (valueTreeState, ParamID::colorWarmth),
+      mix (valueTreeState, ParamID::mix),
+      outputGain (valueTreeState, ParamID::outputGain),
+      inHiCut (valueTreeState, ParamID::inHiCut),
+      inLoCut (valueTreeState, ParamID::inLoCut),
+      eqHiCut (valueTreeState, ParamID::eqHiCut),
+      eqLoCut (valueTreeState, ParamID::eqLoCut)
 {
     for (const auto* id : { ParamID::verbAlgo, ParamID::pageNum, ParamID::inHiCut,
                             ParamID::inLoCut, ParamID::eqHiCut, ParamID::eqLoCut })
         valueTreeState.addParameterListener (id, this);
+
+    const ParameterReference algorithm (valueTreeState, ParamID::verbAlgo);
+    applyAlgorithm (algorithmIndexFrom (algorithm.get()));
+
+    // No audio thread exists yet: take the request at once.
+    takeAlgorithmRequest();
 }
 
 OrvanePlateAudioProcessor::~OrvanePlateAudioProcessor() = default;
 
+std::vector<OrvanePlateAudioProcessor::EngineParameter> OrvanePlateAudioProcessor::makeEngineParameters()
+{
+    std::vector<EngineParameter> parameters;
+    for (const auto& spec : engineFieldSpecs)
+        parameters.push_back ({ ParameterReference (valueTreeState, spec.id), spec.field, spec.factor });
+    return parameters;
+}
+
 const juce::String OrvanePlateAudioProcessor::getName() const { return "Orvane Plate Reverb Free Demo"; }
 
-void OrvanePlateAudioProcessor::prepareToPlay (double, int) {}
+void OrvanePlateAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const auto rate = std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    const auto largestBlock = samplesPerBlock > 0 ? samplesPerBlock : fallbackBlockSize;
+    const auto numChannels = getTotalNumOutputChannels();
+
+    lastPublishedSettings = EngineSettings {};
+    focus.prepare (rate, numChannels);
+    air.prepare (rate, numChannels);
+    warmth.prepare (rate, largestBlock, numChannels);
+    engine.prepare (rate);
+
+    inHiCutFilter.prepare (rate, numChannels);
+    inLoCutFilter.prepare (rate, numChannels);
+    eqHiCutFilter.prepare (rate, numChannels);
+    eqLoCutFilter.prepare (rate, numChannels);
+
+    wetInBuffer.setSize (numChannels, largestBlock);
+    wetOutBuffer.setSize (numChannels, largestBlock);
+
+    inHiCutFilter.setTargetCutoff (clampCutoff (inHiCut.get()));
+    inLoCutFilter.setTargetCutoff (clampCutoff (inLoCut.get()));
+    eqHiCutFilter.setTargetCutoff (clampCutoff (eqHiCut.get()));
+    eqLoCutFilter.setTargetCutoff (clampCutoff (eqLoCut.get()));
+
+    preparedBlockSize = largestBlock;
+    preparedChannels = numChannels;
+}
 
 void OrvanePlateAudioProcessor::releaseResources() {}
 
@@ -25,6 +205,109 @@ void OrvanePlateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 {
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
+
+    // Never prepared: do what the plug-in client does for a block it was not prepared for.
+    if (preparedBlockSize == 0)
+        prepareToPlay (getSampleRate(), buffer.getNumSamples());
+
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
+
+    if (numChannels < engineChannels)
+        return;
+
+    if (numChannels == buffer.getNumChannels() && buffer.getNumSamples() <= preparedBlockSize)
+        processChain (buffer);
+    else
+        processInSlices (buffer, numChannels);
+}
+
+// Keeps every stage inside what it was prepared for: no more channels, and no
+// more samples per call than the largest block.
+void OrvanePlateAudioProcessor::processInSlices (juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    for (int start = 0; start < buffer.getNumSamples(); start += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, buffer.getNumSamples() - start);
+        juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), numChannels, start, length);
+        processChain (slice);
+    }
+}
+
+void OrvanePlateAudioProcessor::processChain (juce::AudioBuffer<float>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    takeAlgorithmRequest();
+
+    buffer.applyGain (juce::Decibels::decibelsToGain (inputGain.get()));
+
+    wetOutBuffer.setSize (numChannels, numSamples, false, false, true);
+    wetInBuffer.setSize (numChannels, numSamples, false, false, true);
+    wetInBuffer.makeCopyOf (buffer, true);
+    wetInBuffer.applyGain (juce::Decibels::decibelsToGain (sendGainDb));
+    inLoCutFilter.process (wetInBuffer);
+    inHiCutFilter.process (wetInBuffer);
+
+    syncEngineSettings();
+    engine.process (wetInBuffer.getArrayOfReadPointers(), wetOutBuffer.getArrayOfWritePointers(), numSamples);
+
+    wetOutBuffer.applyGain (juce::Decibels::decibelsToGain (wetGainDb));
+    eqLoCutFilter.process (wetOutBuffer);
+    eqHiCutFilter.process (wetOutBuffer);
+
+    focus.setParameters (focusStrength.get(), focusRecovery.get());
+    focus.process (wetOutBuffer, buffer);
+
+    air.setAmount (colorAir.get());
+    warmth.setAmount (colorWarmth.get());
+    air.process (wetOutBuffer);
+    warmth.process (wetOutBuffer);
+
+    mixDryAndWet (buffer);
+}
+
+void OrvanePlateAudioProcessor::mixDryAndWet (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    const auto wetShare = mix.get() * mixScale;
+    const auto gain = juce::Decibels::decibelsToGain (outputGain.get());
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* out = buffer.getWritePointer (channel);
+        const auto* wet = wetOutBuffer.getReadPointer (channel);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            out[i] = ((1.0f - wetShare) * out[i] + wetShare * wet[i]) * gain;
+    }
+}
+
+// Audio thread: a preset chosen on another thread takes hold here, before the
+// block's settings are published.
+void OrvanePlateAudioProcessor::takeAlgorithmRequest() noexcept
+{
+    const auto request = algorithmHandover.take();
+
+    if (request.clearReverb)
+        engine.clearReverb();
+
+    if (request.hasPreset())
+    {
+        auto& pending = engine.pendingSettings;
+        writePresetInto (algorithmPresets[(std::size_t) request.presetRow], pending);
+        pending.version = addPresetSteps (pending.version, request.presetCount);
+    }
+}
+
+void OrvanePlateAudioProcessor::syncEngineSettings() noexcept
+{
+    auto& pending = engine.pendingSettings;
+
+    for (const auto& parameter : engineParameters)
+        pending.*parameter.field = parameter.value.get() * parameter.factor;
+
+    publishIfChanged (pending, lastPublishedSettings);
 }
 
 double OrvanePlateAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -43,8 +326,86 @@ void OrvanePlateAudioProcessor::setCurrentProgram (int) {}
 const juce::String OrvanePlateAudioProcessor::getProgramName (int) { return {}; }
 void OrvanePlateAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void OrvanePlateAudioProcessor::setStateInformation (const void*, int) {}
+void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = valueTreeState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    auto state = juce::ValueTree::fromXml (*xml);
+
+    if (! state.isValid())
+        return;
+
+    replaceNonFiniteValuesByDefaults (state);
+    applySavedAlgorithmFirst (state);
+    keepValuesTheStateLacks (state);
+    valueTreeState.replaceState (state);
+}
+
+// A parameter the state does not name keeps its value (after the saved
+// algorithm's preset): it gets a child holding that value, appended in ID order
+// after the stored children. Left to JUCE 7, the appended child would carry no
+// value and reset the parameter to its default.
+void OrvanePlateAudioProcessor::keepValuesTheStateLacks (juce::ValueTree& state)
+{
+    juce::StringArray ids;
+    for (auto* hostParameter : getParameters())
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (hostParameter))
+            ids.add (parameter->getParameterID());
+
+    std::sort (ids.begin(), ids.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
+
+    for (const auto& id : ids)
+    {
+        if (state.getChildWithProperty (idProperty, id).isValid())
+            continue;
+
+        juce::ValueTree child (parameterType);
+        child.setProperty (idProperty, id, nullptr);
+        child.setProperty (valueProperty, ParameterReference (valueTreeState, id.toRawUTF8()).get(), nullptr);
+        state.appendChild (child, nullptr);
+    }
+}
+
+void OrvanePlateAudioProcessor::replaceNonFiniteValuesByDefaults (juce::ValueTree& state)
+{
+    for (auto child : state)
+    {
+        auto* parameter = valueTreeState.getParameter (child[idProperty].toString());
+
+        if (parameter != nullptr && child.hasProperty (valueProperty)
+            && ! std::isfinite ((float) child[valueProperty]))
+            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    }
+}
+
+// Choosing the saved algorithm before the saved values arrive lets its preset
+// supply the engine's internal tuning without overwriting any saved value.
+void OrvanePlateAudioProcessor::applySavedAlgorithmFirst (const juce::ValueTree& state)
+{
+    const auto saved = state.getChildWithProperty (idProperty, ParamID::verbAlgo);
+
+    if (! saved.isValid())
+        return;
+
+    auto* algorithm = valueTreeState.getParameter (ParamID::verbAlgo);
+    const auto defaultIndex = algorithm->convertFrom0to1 (algorithm->getDefaultValue());
+    const auto savedIndex = algorithm->getNormalisableRange().snapToLegalValue ((float) saved.getProperty (valueProperty, defaultIndex));
+
+    if (savedIndex != algorithm->convertFrom0to1 (algorithm->getValue()))
+        setParameterValue (ParamID::verbAlgo, savedIndex);
+}
 
 bool OrvanePlateAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -53,7 +414,51 @@ bool OrvanePlateAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
         && (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
 }
 
-void OrvanePlateAudioProcessor::parameterChanged (const juce::String&, float) {}
+void OrvanePlateAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (! std::isfinite (newValue))
+        return;
+
+    if (parameterID == ParamID::verbAlgo)
+        applyAlgorithm (algorithmIndexFrom (newValue));
+    else if (parameterID == ParamID::inHiCut)
+        inHiCutFilter.setTargetCutoff (clampCutoff (newValue));
+    else if (parameterID == ParamID::inLoCut)
+        inLoCutFilter.setTargetCutoff (clampCutoff (newValue));
+    else if (parameterID == ParamID::eqHiCut)
+        eqHiCutFilter.setTargetCutoff (clampCutoff (newValue));
+    else if (parameterID == ParamID::eqLoCut)
+        eqLoCutFilter.setTargetCutoff (clampCutoff (newValue));
+}
+
+// Any thread. The parameters and cut targets change here; the reverb clear and
+// the engine's settings wait for the audio thread's next block.
+void OrvanePlateAudioProcessor::applyAlgorithm (int index)
+{
+    if (isValidAlgorithm (index))
+    {
+        const auto& preset = algorithmPresets[(std::size_t) index];
+
+        for (const auto& spec : presetParameterSpecs)
+            setParameterValue (spec.id, preset.*spec.field * spec.scale);
+
+        inHiCutFilter.setTargetCutoff (clampCutoff (preset.inHiCut));
+        inLoCutFilter.setTargetCutoff (clampCutoff (preset.inLoCut));
+        eqHiCutFilter.setTargetCutoff (clampCutoff (preset.eqHiCut));
+        eqLoCutFilter.setTargetCutoff (clampCutoff (preset.eqLoCut));
+    }
+
+    algorithmHandover.post (index, numAlgorithms);
+}
+
+void OrvanePlateAudioProcessor::setParameterValue (const juce::String& parameterID, float value)
+{
+    if (auto* parameter = valueTreeState.getParameter (parameterID))
+    {
+        const auto& range = parameter->getNormalisableRange();
+        parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
+    }
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,0 +1,202 @@
+#include "ProcessorTestSupport.h"
+
+#include "processor/ParameterIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ProcessorTestSupport;
+
+namespace
+{
+juce::MemoryBlock wrapText (const juce::String& text, juce::uint32 magic = 0x21324356)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+juce::String paramsXml (const juce::String& children, const juce::String& root = "PARAMS")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + root + ">" + children + "</" + root + ">";
+}
+
+juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::int32 length)
+{
+    auto* bytes = static_cast<juce::uint8*> (block.getData());
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = (juce::uint8) ((juce::uint32) length >> (8 * i));
+    return block;
+}
+
+void restore (OrvanePlateAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+const char* const idsInSavedOrder[] = {
+    "colorAir", "colorWarmth", "dampingHiFreq", "dampingHiMult", "dampingLoFreq", "dampingLoMult", "dcCut",
+    "decay", "diffusion", "earlyLvl", "earlySend", "eqHiCut", "eqLoCut", "focusRecovery", "focusStrength",
+    "inDamp", "inHiCut", "inLoCut", "inputGain", "lateLvl", "mix", "modDepth", "modRate", "outDamp",
+    "outputGain", "pageNum", "preDelay", "roomSize", "spinDiff", "spinLim", "tankDamp", "verbAlgo",
+    "wander", "width",
+};
+} // namespace
+
+TEST (SavedState, BytesAreTheBinaryXmlWrappingOfOneLineWithThirtyFourChildrenInIdOrder)
+{
+    OrvanePlateAudioProcessor processor;
+    const auto block = saveState (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) block.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS>"));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_EQ (xml->getNumChildElements(), 34);
+    int index = 0;
+    for (auto* child : xml->getChildIterator())
+    {
+        SCOPED_TRACE (idsInSavedOrder[index]);
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        ASSERT_EQ (child->getNumAttributes(), 2);
+        EXPECT_EQ (child->getAttributeName (0), "id");
+        EXPECT_EQ (child->getAttributeName (1), "value");
+        EXPECT_EQ (child->getStringAttribute ("id"), idsInSavedOrder[index]);
+        EXPECT_EQ ((float) child->getDoubleAttribute ("value"), plainValue (processor, idsInSavedOrder[index]));
+        ++index;
+    }
+}
+
+TEST (SavedState, RestoringWhatWasJustSavedChangesNothingAndAFreshInstanceSavesTheSameBytes)
+{
+    auto processor = makePrepared();
+    setPlainValue (*processor, ParamID::verbAlgo, 11.0f);
+    setPlainValue (*processor, ParamID::mix, 37.5f);
+    setPlainValue (*processor, ParamID::decay, 7.25f);
+    renderSilence (*processor, 512);
+    const auto saved = saveState (*processor);
+    const auto versionBefore = processor->getEngine().pendingSettings.version;
+
+    restore (*processor, saved);
+    renderSilence (*processor, 512);
+    EXPECT_EQ (processor->getEngine().pendingSettings.version, versionBefore) << "no preset ran, nothing changed";
+    EXPECT_EQ (saveState (*processor), saved);
+
+    OrvanePlateAudioProcessor fresh;
+    restore (fresh, saved);
+    EXPECT_EQ (saveState (fresh), saved);
+}
+
+TEST (SavedState, FreshInstanceGetsBackEveryEditedValueOfAnotherAlgorithm)
+{
+    OrvanePlateAudioProcessor original;
+    setPlainValue (original, ParamID::verbAlgo, 5.0f);
+
+    // Every parameter a preset sets, and some it does not, moved off the preset.
+    const std::pair<const char*, float> edits[] = {
+        { ParamID::preDelay, 77.0f },      { ParamID::decay, 5.5f },         { ParamID::roomSize, 81.0f },
+        { ParamID::width, 42.0f },         { ParamID::diffusion, 33.0f },    { ParamID::modRate, 1.7f },
+        { ParamID::modDepth, 12.0f },      { ParamID::dampingHiMult, 0.2f }, { ParamID::dampingLoMult, 0.9f },
+        { ParamID::dampingLoFreq, 444.0f }, { ParamID::dampingHiFreq, 9000.0f }, { ParamID::earlySend, 0.25f },
+        { ParamID::earlyLvl, 0.35f },      { ParamID::lateLvl, 0.45f },      { ParamID::inHiCut, 7000.0f },
+        { ParamID::inLoCut, 300.0f },      { ParamID::eqHiCut, 5000.0f },    { ParamID::eqLoCut, 250.0f },
+        { ParamID::mix, 64.0f },           { ParamID::colorAir, 20.0f },     { ParamID::pageNum, 1.0f },
+    };
+    for (const auto& [id, value] : edits)
+        setPlainValue (original, id, value);
+    const auto saved = saveState (original);
+
+    auto restored = makePrepared();
+    restore (*restored, saved);
+    renderSilence (*restored, 512);
+
+    EXPECT_EQ (allPlainValues (*restored), allPlainValues (original));
+    EXPECT_TRUE (hasPresetOnlyFieldsOf (restored->getEngine().pendingSettings, algorithmPresets[5]));
+    EXPECT_EQ (restored->getEqHiCutFilter().getCurrentCutoff(), plainValue (original, ParamID::eqHiCut));
+    EXPECT_EQ (restored->getInLoCutFilter().getCurrentCutoff(), plainValue (original, ParamID::inLoCut));
+    EXPECT_EQ (saveState (*restored), saved);
+}
+
+TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
+{
+    OrvanePlateAudioProcessor reference;
+    const auto valid = saveState (reference);
+    const auto defaults = allPlainValues (reference);
+    const auto valueOf = [] (OrvanePlateAudioProcessor& p, const char* id) { return plainValue (p, id); };
+
+    using Check = std::function<void (OrvanePlateAudioProcessor&)>;
+    const Check unchanged = [&] (OrvanePlateAudioProcessor& p) { EXPECT_EQ (allPlainValues (p), defaults); };
+
+    struct Case
+    {
+        const char* description;
+        juce::MemoryBlock block;
+        Check check;
+    };
+    std::vector<Case> cases;
+
+    for (size_t size = 0; size <= 8; ++size)
+        cases.push_back ({ "too short", juce::MemoryBlock (valid.getData(), size), unchanged });
+
+    const auto decayChild = juce::String ("<PARAM id=\"decay\" value=\"4.5\"/>");
+    cases.push_back ({ "wrong magic", wrapText (paramsXml (decayChild), 0x21324357), unchanged });
+    cases.push_back ({ "length 0", withLengthField (wrapText (paramsXml (decayChild)), 0), unchanged });
+    cases.push_back ({ "negative length", withLengthField (wrapText (paramsXml (decayChild)), -5), unchanged });
+    cases.push_back ({ "length past the end", withLengthField (wrapText (paramsXml (decayChild)), 1 << 20),
+                       [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 4.5f); } });
+    cases.push_back ({ "not XML", wrapText ("this is not <xml"), unchanged });
+    cases.push_back ({ "another root name", wrapText (paramsXml (decayChild, "OTHER")),
+                       [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 4.5f); } });
+    cases.push_back ({ "no parameter named", wrapText (paramsXml ("<PARAM id=\"nothing\" value=\"3\"/><PARAM value=\"3\"/>")), unchanged });
+    cases.push_back ({ "child without value", wrapText (paramsXml ("<PARAM id=\"decay\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 1.5f); } });
+    cases.push_back ({ "duplicate ids", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"20\"/><PARAM id=\"mix\" value=\"70\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 70.0f); } });
+    cases.push_back ({ "out of range", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"250\"/><PARAM id=\"decay\" value=\"-3\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           EXPECT_EQ (valueOf (p, ParamID::mix), 100.0f);
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 0.1f);
+                       } });
+    cases.push_back ({ "algorithm between indices", wrapText (paramsXml ("<PARAM id=\"verbAlgo\" value=\"5.7\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           EXPECT_EQ (valueOf (p, ParamID::verbAlgo), 6.0f);
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), algorithmPresets[6].decay);
+                       } });
+    cases.push_back ({ "not a number", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"nan\"/><PARAM id=\"decay\" value=\"inf\"/>"
+                                                             "<PARAM id=\"verbAlgo\" value=\"nan\"/><PARAM id=\"width\" value=\"abc\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           EXPECT_EQ (valueOf (p, ParamID::mix), 100.0f);
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 1.5f);
+                           EXPECT_EQ (valueOf (p, ParamID::verbAlgo), 0.0f);
+                           EXPECT_EQ (valueOf (p, ParamID::width), 0.0f);
+                       } });
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.description);
+        auto processor = makePrepared();
+        restore (*processor, testCase.block);
+
+        for (const auto value : allPlainValues (*processor))
+            EXPECT_TRUE (std::isfinite (value));
+        testCase.check (*processor);
+        EXPECT_TRUE (allFinite (render (*processor, makeNoise (1024), 512)));
+    }
+}
