@@ -127,6 +127,34 @@ std::int32_t addPresetSteps (std::int32_t version, int presetCount)
 {
     return (std::int32_t) ((std::uint32_t) version + (std::uint32_t) presetCount);
 }
+
+// A NaN or an infinity from the host would stay in the state of every filter of the chain and
+// leave the output NaN for good; the chain hears silence in its place.
+void silenceNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+    }
+}
+
+// JUCE 7's XML reader steps past the end of text that is not valid UTF-8, so a state block whose
+// text is not is refused before it gets there. The text is what getXmlFromBinary would read.
+bool stateTextIsValidUtf8 (const void* data, int sizeInBytes)
+{
+    constexpr int headerBytes = 8;
+
+    if (sizeInBytes <= headerBytes)
+        return true;
+
+    const auto declaredBytes = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto textBytes = juce::jmin (sizeInBytes - headerBytes, declaredBytes);
+
+    return textBytes <= 0
+        || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + headerBytes, textBytes);
+}
 } // namespace
 
 OrvanePlateAudioProcessor::OrvanePlateAudioProcessor()
@@ -205,6 +233,9 @@ void OrvanePlateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 {
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
+
+    if (! buffer.hasBeenCleared())
+        silenceNonFiniteSamples (buffer);
 
     // Never prepared: do what the plug-in client does for a block it was not prepared for.
     if (preparedBlockSize == 0)
@@ -334,7 +365,7 @@ void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
+    if (data == nullptr || ! stateTextIsValidUtf8 (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
