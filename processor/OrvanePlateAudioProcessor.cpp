@@ -155,6 +155,22 @@ bool stateTextIsValidUtf8 (const void* data, int sizeInBytes)
     return textBytes <= 0
         || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + headerBytes, textBytes);
 }
+
+// A damaged block may name an attribute twice in one element. The restore reads the first; keeping
+// only that one makes the next save write what was restored.
+juce::ValueTree withEachPropertyOnce (const juce::ValueTree& tree)
+{
+    juce::ValueTree copy (tree.getType());
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! copy.hasProperty (name))
+            copy.setProperty (name, tree[name], nullptr);
+
+    for (const auto& child : tree)
+        copy.appendChild (withEachPropertyOnce (child), nullptr);
+
+    return copy;
+}
 } // namespace
 
 OrvanePlateAudioProcessor::OrvanePlateAudioProcessor()
@@ -359,7 +375,11 @@ void OrvanePlateAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (const auto xml = valueTreeState.copyState().createXml())
+    // A host may have set a parameter to NaN; the plug-in works with its default then, and saves that.
+    auto state = valueTreeState.copyState();
+    replaceNonFiniteValuesByDefaults (state);
+
+    if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -373,10 +393,12 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
     if (xml == nullptr)
         return;
 
-    auto state = juce::ValueTree::fromXml (*xml);
+    const auto parsed = juce::ValueTree::fromXml (*xml);
 
-    if (! state.isValid())
+    if (! parsed.isValid())
         return;
+
+    auto state = withEachPropertyOnce (parsed);
 
     replaceNonFiniteValuesByDefaults (state);
     applySavedAlgorithmFirst (state);

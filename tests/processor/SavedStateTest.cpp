@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace ProcessorTestSupport;
 
@@ -169,6 +170,16 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
                        [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 1.5f); } });
     cases.push_back ({ "duplicate ids", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"20\"/><PARAM id=\"mix\" value=\"70\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 70.0f); } });
+    cases.push_back ({ "attribute named twice", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"20\" value=\"70\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 20.0f);
+                           OrvanePlateAudioProcessor reopened;
+                           restore (reopened, saveState (p));
+                           EXPECT_FLOAT_EQ (valueOf (reopened, ParamID::mix), 20.0f) << "saved as restored";
+                       } });
+    auto notUtf8 = wrapText (paramsXml (decayChild));
+    static_cast<char*> (notUtf8.getData())[notUtf8.getSize() - 12] = '\xff';
+    cases.push_back ({ "text not UTF-8", notUtf8, unchanged });
     cases.push_back ({ "out of range", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"250\"/><PARAM id=\"decay\" value=\"-3\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) {
                            EXPECT_EQ (valueOf (p, ParamID::mix), 100.0f);
@@ -199,4 +210,14 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
         testCase.check (*processor);
         EXPECT_TRUE (allFinite (render (*processor, makeNoise (1024), 512)));
     }
+}
+
+TEST (SavedState, AParameterAHostSetToNaNIsSavedAsItsDefault)
+{
+    OrvanePlateAudioProcessor processor;
+    processor.valueTreeState.getParameter (ParamID::decay)->setValue (std::numeric_limits<float>::quiet_NaN());
+
+    const auto saved = saveState (processor);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
+    EXPECT_TRUE (text.contains ("<PARAM id=\"decay\" value=\"1.399999976158142\"/>")) << text;
 }
