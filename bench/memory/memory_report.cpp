@@ -1,0 +1,115 @@
+#include "HeapCounter.h"
+
+#include "processor/OrvanePlateAudioProcessor.h"
+#include "processor/ParameterIDs.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+// Prints the heap one plug-in instance holds once prepared, and the heap
+// traffic of its blocks: none while the parameters stay, and what a block
+// pays when a setting changes (the engine re-sizes its reverb units then).
+namespace
+{
+constexpr int blockSize = 512;
+constexpr int steadyBlocks = 2000;
+
+void setPlainValue (OrvanePlateAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.valueTreeState.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+struct Session
+{
+    explicit Session (double sampleRate) : block (2, blockSize)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        juce::Random random (3);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
+    }
+
+    // The allocations the audio thread (this one) makes in `count` blocks.
+    HeapCounter::ThreadTotals processBlocks (int count)
+    {
+        const auto before = HeapCounter::threadTotals();
+        for (int i = 0; i < count; ++i)
+            processor.processBlock (block, midi);
+        const auto after = HeapCounter::threadTotals();
+        return { after.allocations - before.allocations, after.bytes - before.bytes };
+    }
+
+    OrvanePlateAudioProcessor processor;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+};
+
+// Live heap added by constructing and preparing one instance.
+std::int64_t heapPerInstance (double sampleRate, std::unique_ptr<Session>& keep)
+{
+    const auto before = HeapCounter::liveBytes();
+    keep = std::make_unique<Session> (sampleRate);
+    return HeapCounter::liveBytes() - before;
+}
+
+void reportInstanceHeap (double sampleRate)
+{
+    std::unique_ptr<Session> first, second;
+    const auto firstBytes = heapPerInstance (sampleRate, first);
+    const auto secondBytes = heapPerInstance (sampleRate, second);
+
+    std::printf ("heap after prepareToPlay (%.0f Hz, blocks of %d): first instance %.1f KiB, "
+                 "each further instance %.1f KiB\n",
+                 sampleRate, blockSize, (double) firstBytes / 1024.0, (double) secondBytes / 1024.0);
+}
+
+void reportBlock (const char* what, const HeapCounter::ThreadTotals& totals, int blocks)
+{
+    std::printf ("  %-44s %6lld allocations, %9.1f KiB asked for, over %d block%s\n", what,
+                 (long long) totals.allocations, (double) totals.bytes / 1024.0, blocks, blocks == 1 ? "" : "s");
+}
+
+struct SettingChange
+{
+    const char* what;
+    const char* id;
+    float value;
+};
+
+void reportBlockAllocations (double sampleRate)
+{
+    std::printf ("allocations on the audio thread at %.0f Hz, blocks of %d:\n", sampleRate, blockSize);
+
+    Session session (sampleRate);
+    session.processBlocks (100); // settles ramps and applies the first settings
+    reportBlock ("steady parameters", session.processBlocks (steadyBlocks), steadyBlocks);
+
+    const SettingChange changes[] = {
+        { "decay 2.5 -> 3 s (same unit sizes)", ParamID::decay, 3.0f },
+        { "room size -> 80 % (new unit sizes)", ParamID::roomSize, 80.0f },
+        { "output gain -> -6 dB (no engine setting)", ParamID::outputGain, -6.0f },
+        { "algorithm -> Classic Plate L", ParamID::verbAlgo, 2.0f },
+    };
+
+    for (const auto& change : changes)
+    {
+        setPlainValue (session.processor, change.id, change.value);
+        reportBlock (change.what, session.processBlocks (1), 1);
+        reportBlock ("  then steady again", session.processBlocks (steadyBlocks), steadyBlocks);
+    }
+}
+} // namespace
+
+int main()
+{
+    for (const auto rate : { 48000.0, 192000.0 })
+        reportInstanceHeap (rate);
+
+    for (const auto rate : { 48000.0, 192000.0 })
+        reportBlockAllocations (rate);
+
+    return 0;
+}
