@@ -50,6 +50,9 @@ struct DelayCursor
     std::int32_t index;
 };
 
+// Samples each step of processStereo takes in one loop.
+constexpr std::int32_t passLength = 64;
+
 // A delayline_f's position held in registers for one block. push is the
 // line's processSample without its (unused) result.
 struct TapLineCursor
@@ -57,23 +60,52 @@ struct TapLineCursor
     explicit TapLineCursor (const delayline_f& line) noexcept
         : buffer (line.buffer), size (line.size), index (line.index) {}
 
-    void push (float x) noexcept
+    void push (const float* x, std::int32_t count) noexcept
     {
-        if (--index < 0)
-            index += size;
-        buffer[index] = x;
+        for (std::int32_t i = 0; i < count; ++i)
+        {
+            if (--index < 0)
+                index += size;
+            buffer[index] = x[i];
+        }
     }
 
-    // Sum over the taps in list order, each read at its truncated delay.
-    float sum (const float* delays, const float* gains, std::int32_t count) const noexcept
+    // The tap sums of the next `count` (at most passLength) input samples,
+    // worked out before they are pushed: sample s reads its tap at delay d
+    // from in[s - d] when s >= d, otherwise from the line, which still holds
+    // every older sample; either is what it would read right after its own
+    // push. Each sum adds its taps in list order, each read at its truncated
+    // delay; the samples go side by side, so the additions are vector ones.
+    void sumTaps (const float* in, std::int32_t count, const float* delays, const float* gains, std::int32_t numTaps,
+                  float* sums) const noexcept
     {
-        float total = 0.0f;
-        for (std::int32_t k = 0; k < count; ++k)
+        // Lane j holds sample count - 1 - j, so the line is read forwards.
+        float lanes[passLength] {};
+        for (std::int32_t k = 0; k < numTaps; ++k)
         {
-            const std::int32_t i = index + static_cast<std::int32_t> (delays[k]);
-            total += buffer[i < size ? i : i - size] * gains[k];
+            const std::int32_t delay = static_cast<std::int32_t> (delays[k]);
+            const float gain = gains[k];
+            const std::int32_t fromInput = std::min (std::max (count - delay, std::int32_t { 0 }), count);
+            for (std::int32_t j = 0; j < fromInput; ++j)
+                lanes[j] += in[count - 1 - j - delay] * gain;
+
+            // The first lane that reads the line finds the newest older sample
+            // `delay - count + j` places behind the last push.
+            std::int32_t position = index + delay - count + fromInput;
+            if (position >= size)
+                position -= size;
+            for (std::int32_t j = fromInput; j < count;)
+            {
+                const std::int32_t n = std::min (count - j, size - position);
+                const float* values = buffer + position;
+                for (std::int32_t m = 0; m < n; ++m)
+                    lanes[j + m] += values[m] * gain;
+                j += n;
+                position = 0;
+            }
         }
-        return total;
+        for (std::int32_t i = 0; i < count; ++i)
+            sums[i] = lanes[count - 1 - i];
     }
 
     void storeTo (delayline_f& line) const noexcept { line.index = index; }
@@ -295,26 +327,50 @@ void earlyref_f::processStereo (const float* inL, const float* inR, float* outL,
     const float same = wet1;
     const float opposite = wet2;
 
-    for (std::int32_t i = 0; i < n; ++i)
-    {
-        const float left = inL[i];
-        const float right = inR[i];
-        outL[i] = dryL.step (left) * dry;
-        outR[i] = dryR.step (right) * dry;
+    // Chunk by chunk, each step runs over the whole chunk before the next, so
+    // each loop holds only its own few states. Every sample's arithmetic is
+    // the same as when the steps are interleaved per sample.
+    float wetLeft[passLength], wetRight[passLength], fromLeft[passLength], fromRight[passLength];
 
-        lineL.push (left);
-        lineR.push (right);
-        const float wetLeft = wetL.step (lineL.sum (delaysL, gainsL, countL));
-        const float wetRight = wetR.step (lineR.sum (delaysR, gainsR, countR));
+    for (std::int32_t chunk = 0; chunk < n; chunk += passLength)
+    {
+        const std::int32_t length = std::min (passLength, n - chunk);
+        const float* left = inL + chunk;
+        const float* right = inR + chunk;
+        float* outLeft = outL + chunk;
+        float* outRight = outR + chunk;
+
+        lineL.sumTaps (left, length, delaysL, gainsL, countL, wetLeft);
+        lineR.sumTaps (right, length, delaysR, gainsR, countR, wetRight);
+        lineL.push (left, length);
+        lineR.push (right, length);
+
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            outLeft[i] = dryL.step (left[i]) * dry;
+            outRight[i] = dryR.step (right[i]) * dry;
+            wetLeft[i] = wetL.step (wetLeft[i]);
+            wetRight[i] = wetR.step (wetRight[i]);
+        }
 
         // The cross path carries the undelayed input too, without pre-delay.
-        const float fromRight = crossApR.processSample (crossR.step (wetRight + right));
-        const float mixL = fromRight * opposite + wetLeft * same;
-        outL[i] += lowL.processSample (highL.processSample (outApL.processSample (mixL)));
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            fromRight[i] = crossApR.processSample (crossR.step (wetRight[i] + right[i]));
+            fromLeft[i] = crossApL.processSample (crossL.step (wetLeft[i] + left[i]));
+        }
 
-        const float fromLeft = crossApL.processSample (crossL.step (wetLeft + left));
-        const float mixR = wetRight * same + fromLeft * opposite;
-        outR[i] += lowR.processSample (highR.processSample (outApR.processSample (mixR)));
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            fromRight[i] = outApL.processSample (fromRight[i] * opposite + wetLeft[i] * same);
+            fromLeft[i] = outApR.processSample (wetRight[i] * same + fromLeft[i] * opposite);
+        }
+
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            outLeft[i] += lowL.processSample (highL.processSample (fromRight[i]));
+            outRight[i] += lowR.processSample (highR.processSample (fromLeft[i]));
+        }
     }
 
     dryL.storeTo (dryDelayL);

@@ -67,7 +67,9 @@ public:
                 for (std::int32_t j = 0; j < n / c; ++j)
                 {
                     const std::int32_t i = j * c;
-                    const float neighbours = t[i] + t[(i + c) % n];
+                    // i + c never passes n: the neighbour wraps only at n itself.
+                    const std::int32_t next = i + c < n ? i + c : 0;
+                    const float neighbours = t[i] + t[next];
                     const std::int32_t r = draw();
                     const double v = 0.5 * static_cast<double> (neighbours)
                                    + (static_cast<double> (static_cast<float> (r)) - 16383.5)

@@ -185,37 +185,38 @@ struct Allpass
     std::int32_t size, index;
 };
 
-// The modulated all-pass: a delay swept over nominal length -/+ span by m in
-// [-1, 1], read through a first-order all-pass interpolation.
+// Where a modulated all-pass reads, as a fractional delay for modulation m in
+// [-1, 1]: nominal length -/+ span. It depends on the modulation alone, so a
+// whole run of positions is worked out ahead of the tank loop.
+inline float modulatedDelay (float modulation, float spanF) noexcept
+{
+    const float q = static_cast<float> ((static_cast<double> (modulation) + 1.0) * spanF);
+    // Keep the read inside the buffer for any modulation, NaN included.
+    const float top = 2.0f * spanF;
+    const float floored = q >= 0.0f ? q : 0.0f;
+    return floored > top ? top : floored;
+}
+
+// The modulated all-pass, read through a first-order all-pass interpolation.
 struct ModulatedAllpass
 {
     explicit ModulatedAllpass (const allpassm_f& a)
-        : buffer (a.buffer), interpState (a.interpState), spanF (a.spanF), size (a.size), readIndex (a.readIndex), writeIndex (a.writeIndex)
+        : buffer (a.buffer), interpState (a.interpState), size (a.size), readIndex (a.readIndex), writeIndex (a.writeIndex)
     {
     }
 
-    float step (float x, float modulation, float coefficient) noexcept
+    // Reads `whole` samples behind the read index and the one before it,
+    // the nearer weighted by `weight`.
+    float step (float x, std::int32_t whole, float weight, float coefficient) noexcept
     {
-        float q = static_cast<float> ((static_cast<double> (modulation) + 1.0) * spanF);
-        // Keep the read inside the buffer for any modulation, NaN included.
-        if (! (q >= 0.0f))
-            q = 0.0f;
-        else if (q > 2.0f * spanF)
-            q = 2.0f * spanF;
-        // q >= 0, so truncation is the floor.
-        const auto k = static_cast<std::int32_t> (q);
-        const float frac = q - static_cast<float> (k);
-
-        std::int32_t i0 = readIndex - k;
+        std::int32_t i0 = readIndex - whole;
         if (i0 < 0)
             i0 += size;
         std::int32_t i1 = i0 - 1;
         if (i1 < 0)
             i1 += size;
 
-        // 1 - frac is exact in double, so one rounding to float gives the
-        // same value as the single-precision subtraction.
-        interpState = flush ((1.0f - frac) * (buffer[i0] - interpState) + buffer[i1]);
+        interpState = flush (weight * (buffer[i0] - interpState) + buffer[i1]);
         if (++readIndex >= size)
             readIndex = 0;
 
@@ -234,7 +235,7 @@ struct ModulatedAllpass
     }
 
     float* buffer;
-    float interpState, spanF;
+    float interpState;
     std::int32_t size, readIndex, writeIndex;
 };
 
@@ -555,7 +556,8 @@ struct strev_f::Loop
         for (std::int32_t start = 0; start < count; start += runLength)
         {
             const std::int32_t length = std::min (runLength, count - start);
-            diffuseAndModulate (inL + start, inR + start, length);
+            diffuse (inL + start, inR + start, length);
+            modulate (length);
             circulate (length);
             sumTaps (length);
             if (pathDelays)
@@ -565,26 +567,18 @@ struct strev_f::Loop
         }
     }
 
-    // Mono sum through DC cut, low-pass and the four input all-passes; one
-    // noise value per sample, which the two halves take with opposite signs.
-    void diffuseAndModulate (const float* left, const float* right, std::int32_t length) noexcept
+    // Mono sum through DC cut, low-pass and the four input all-passes.
+    void diffuse (const float* left, const float* right, std::int32_t length) noexcept
     {
         DcCut dcCut (tank.dcBlocker);
         LowPass inputLowPass (tank.inputDamping);
         Allpass diffuser1 (tank.inputAllpass[0]), diffuser2 (tank.inputAllpass[1]);
         Allpass diffuser3 (tank.inputAllpass[2]), diffuser4 (tank.inputAllpass[3]);
-        LowPass smoothing1 (tank.lfoSmoothing1), smoothing2 (tank.lfoSmoothing2);
-        quadosc_f lfo1 = tank.lfo1, lfo2 = tank.lfo2;
 
         for (std::int32_t i = 0; i < length; ++i)
         {
             const float filtered = inputLowPass.step (dcCut.step ((left[i] + right[i]) * 0.5f));
             diffused[i] = diffuser4.step (diffuser3.step (diffuser2.step (diffuser1.step (filtered))));
-
-            const float n = tank.noise.nextSample();
-            noise[i] = n;
-            modulation1[i] = smoothing1.step ((lfo1.nextSample() + n * modulationNoise) * wander);
-            modulation2[i] = smoothing2.step ((lfo2.nextSample() - n * modulationNoise) * wander);
         }
 
         dcCut.saveTo (tank.dcBlocker);
@@ -593,10 +587,51 @@ struct strev_f::Loop
         diffuser2.saveTo (tank.inputAllpass[1]);
         diffuser3.saveTo (tank.inputAllpass[2]);
         diffuser4.saveTo (tank.inputAllpass[3]);
+    }
+
+    // One noise value per sample, which the two halves take with opposite
+    // signs, and the LFOs; from them each modulated all-pass's read position
+    // and coefficient for every sample of the run.
+    void modulate (std::int32_t length) noexcept
+    {
+        LowPass smoothing1 (tank.lfoSmoothing1), smoothing2 (tank.lfoSmoothing2);
+        quadosc_f lfo1 = tank.lfo1, lfo2 = tank.lfo2;
+
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            const float n = tank.noise.nextSample();
+            noise[i] = n;
+            modulation1[i] = smoothing1.step ((lfo1.nextSample() + n * modulationNoise) * wander);
+            modulation2[i] = smoothing2.step ((lfo2.nextSample() - n * modulationNoise) * wander);
+        }
+
         smoothing1.saveTo (tank.lfoSmoothing1);
         smoothing2.saveTo (tank.lfoSmoothing2);
         tank.lfo1 = lfo1;
         tank.lfo2 = lfo2;
+
+        splitDelays (modulation1, tank.modAllpass1.spanF, whole1, weight1, length);
+        splitDelays (modulation2, tank.modAllpass2.spanF, whole2, weight2, length);
+
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            coefficient1[i] = noise[i] * diffusionNoise + feedback1;
+            coefficient2[i] = feedback2 - noise[i] * diffusionNoise;
+        }
+    }
+
+    // The delay each modulation value asks for, as whole samples and the
+    // weight of the nearer read (1 - the fraction). q >= 0, so truncation is
+    // the floor; 1 - frac is exact in double, so one rounding to float gives
+    // the same value as the single-precision subtraction.
+    static void splitDelays (const float* modulation, float spanF, std::int32_t* whole, float* weight, std::int32_t length) noexcept
+    {
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            const float q = modulatedDelay (modulation[i], spanF);
+            whole[i] = static_cast<std::int32_t> (q);
+            weight[i] = 1.0f - (q - static_cast<float> (whole[i]));
+        }
     }
 
     // The two cross-coupled halves.
@@ -614,21 +649,19 @@ struct strev_f::Loop
             // overwrites later in this sample.
             const float half1In = gain * delay4.oldest() + diffused[i];
             const float half2In = gain * delay2.oldest() + diffused[i];
-            const float n = noise[i];
 
-            const float damped1 = damping1.step (delay1.step (mod1.step (half1In, modulation1[i], n * diffusionNoise + feedback1)));
+            const float damped1 = damping1.step (delay1.step (mod1.step (half1In, whole1[i], weight1[i], coefficient1[i])));
             delay2.store (allpass1.step (damped1 * gain));
 
-            const float damped2 = damping2.step (delay3.step (mod2.step (half2In, modulation2[i], feedback2 - n * diffusionNoise)));
+            const float damped2 = damping2.step (delay3.step (mod2.step (half2In, whole2[i], weight2[i], coefficient2[i])));
             delay4.store (allpass2.step (damped2 * gain));
         }
 
         mod1.saveTo (tank.modAllpass1);
         mod2.saveTo (tank.modAllpass2);
         // The coefficients of the last sample, as the per-sample step leaves them.
-        const float lastNoise = noise[length - 1];
-        tank.modAllpass1.currentFeedback = lastNoise * diffusionNoise + feedback1;
-        tank.modAllpass2.currentFeedback = feedback2 - lastNoise * diffusionNoise;
+        tank.modAllpass1.currentFeedback = coefficient1[length - 1];
+        tank.modAllpass2.currentFeedback = coefficient2[length - 1];
         delay1.saveTo (tank.tankDelay1);
         delay2.saveTo (tank.tankDelay2);
         delay3.saveTo (tank.tankDelay3);
@@ -688,7 +721,11 @@ struct strev_f::Loop
     std::int32_t runLength;
     // The tap buffers as the current run found them, in TapBuffer order.
     std::array<Ring, 6> runStart {};
-    float diffused[maxRunLength], noise[maxRunLength], modulation1[maxRunLength], modulation2[maxRunLength];
+    float diffused[maxRunLength], noise[maxRunLength], coefficient1[maxRunLength], coefficient2[maxRunLength];
+    // Each modulated all-pass's modulation per sample and where it reads:
+    // whole samples back and the weight of the nearer read.
+    float modulation1[maxRunLength], modulation2[maxRunLength], weight1[maxRunLength], weight2[maxRunLength];
+    std::int32_t whole1[maxRunLength], whole2[maxRunLength];
     float sumL[maxRunLength], sumR[maxRunLength];
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,43 @@ TEST (EarlyRef, EverySetReflectsAtItsTapTimesFrom8000To384000Hz)
                 EXPECT_TRUE (std::all_of (out.right.begin(), out.right.end(), [] (float x) { return std::isfinite (x); }))
                     << where;
             }
+}
+
+// The unit sums its taps over runs of samples pushed ahead; its output must
+// not depend on how the input is cut into calls, with or without pre-delay.
+TEST (EarlyRef, OutputDoesNotDependOnHowTheInputIsCutIntoCalls)
+{
+    StereoBlock in (6000);
+    std::mt19937 random (17);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    for (std::size_t i = 0; i < in.left.size(); ++i)
+    {
+        in.left[i] = noise (random);
+        in.right[i] = noise (random);
+    }
+
+    for (const float preDelayMs : { 0.0f, 35.0f })
+    {
+        std::vector<StereoBlock> outputs;
+        for (const std::size_t block : { 256, 1, 9, 1000 })
+        {
+            fv3::earlyref_f unit;
+            unit.setSamplingRate (44100.0f);
+            unit.setPreDelayMs (preDelayMs);
+            StereoBlock out (in.left.size());
+            for (std::size_t start = 0; start < in.left.size(); start += block)
+            {
+                const auto len = static_cast<std::int32_t> (std::min (block, in.left.size() - start));
+                unit.processStereo (&in.left[start], &in.right[start], &out.left[start], &out.right[start], len);
+            }
+            outputs.push_back (out);
+        }
+        for (std::size_t k = 1; k < outputs.size(); ++k)
+        {
+            EXPECT_EQ (outputs[k].left, outputs[0].left) << preDelayMs << " ms, split " << k;
+            EXPECT_EQ (outputs[k].right, outputs[0].right) << preDelayMs << " ms, split " << k;
+        }
+    }
 }
 
 TEST (EarlyRef, RateChangeStartsTheReflectionsAgainFromSilence)

@@ -549,6 +549,35 @@ TEST (StrevProcessing, UnmodulatedTankIsLinearAndTimeInvariant)
     }
 }
 
+// The tank works in runs and passes whose lengths follow each call and, in a
+// small room, the buffer lengths; with its modulation on, its output must not
+// depend on how the input is cut into calls (40000 samples also cross the
+// noise table's refill).
+TEST (StrevProcessing, ModulatedOutputDoesNotDependOnHowTheInputIsCutIntoCalls)
+{
+    const Stereo in = noiseBurst (40000, 30000, 29);
+    for (const float scale : { 1.0f, 0.05f })
+    {
+        std::vector<Stereo> outputs;
+        for (const std::size_t block : { 256, 1, 97 })
+        {
+            fv3::strev_f tank;
+            tank.setSamplingRate (48000.0f);
+            tank.setRoomScale (scale);
+            tank.setWanderAmount (0.5f);
+            tank.setModulationNoise (0.2f);
+            tank.setDiffusionNoise (0.05f);
+            tank.setLfoRate (2.0f);
+            outputs.push_back (render (tank, in, block));
+        }
+        for (std::size_t k = 1; k < outputs.size(); ++k)
+        {
+            EXPECT_EQ (outputs[k].left, outputs[0].left) << "room scale " << scale << ", split " << k;
+            EXPECT_EQ (outputs[k].right, outputs[0].right) << "room scale " << scale << ", split " << k;
+        }
+    }
+}
+
 TEST (StrevProcessing, NonFiniteInputSampleDoesNotSilenceTheTank)
 {
     const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
