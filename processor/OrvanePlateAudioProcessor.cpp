@@ -294,15 +294,13 @@ void OrvanePlateAudioProcessor::processChain (juce::AudioBuffer<float>& buffer)
     wetInBuffer.setSize (numChannels, numSamples, false, false, true);
     wetInBuffer.makeCopyOf (buffer, true);
     wetInBuffer.applyGain (juce::Decibels::decibelsToGain (sendGainDb));
-    inLoCutFilter.process (wetInBuffer);
-    inHiCutFilter.process (wetInBuffer);
+    CutFilter::processInSeries (inLoCutFilter, inHiCutFilter, wetInBuffer);
 
     syncEngineSettings();
     engine.process (wetInBuffer.getArrayOfReadPointers(), wetOutBuffer.getArrayOfWritePointers(), numSamples);
 
     wetOutBuffer.applyGain (juce::Decibels::decibelsToGain (wetGainDb));
-    eqLoCutFilter.process (wetOutBuffer);
-    eqHiCutFilter.process (wetOutBuffer);
+    CutFilter::processInSeries (eqLoCutFilter, eqHiCutFilter, wetOutBuffer);
 
     focus.setParameters (focusStrength.get(), focusRecovery.get());
     focus.process (wetOutBuffer, buffer);

@@ -1,5 +1,7 @@
 #include "processor/engine/PlateEngine.h"
 
+#include "processor/InlineCalls.h"
+
 #include <algorithm>
 
 namespace
@@ -45,6 +47,14 @@ constexpr float diffusionNoiseRatio = 1.618f;
 
 constexpr double levelRampSeconds = 0.01;
 constexpr double modulationRampSeconds = 0.02;
+
+// The high-pass sits at the low damping frequency and the low-pass at the high
+// one, so each band's gain weights the copy that keeps that band.
+float dampedLate (juce::dsp::IIR::Filter<float>& lowPass, juce::dsp::IIR::Filter<float>& highPass, float loGain,
+                  float hiGain, float sample) noexcept
+{
+    return lowPass.processSample (sample) * loGain + highPass.processSample (sample) * hiGain;
+}
 } // namespace
 
 void PlateEngine::prepare (double newSampleRate)
@@ -214,7 +224,7 @@ void PlateEngine::renderChunk (const float* const* inputs, float* const* outputs
     mixOutput (inL, inR, outputs[0] + offset, outputs[1] + offset, length);
 }
 
-void PlateEngine::fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept
+ORVANE_INLINE_CALLS void PlateEngine::fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept
 {
     const float send = earlySendSmoother.getNextValue();
 
@@ -243,28 +253,40 @@ float PlateEngine::noiseFactor (float lfoRate) noexcept
     return noiseFactorRange.clamp (factor);
 }
 
-void PlateEngine::mixOutput (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept
+ORVANE_INLINE_CALLS void PlateEngine::mixOutput (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept
 {
+    if (earlyLvlSmoother.isSmoothing() || lateLvlSmoother.isSmoothing() || widthSmoother.isSmoothing())
+        mixOutputWith<true> (inL, inR, outL, outR, length);
+    else
+        mixOutputWith<false> (inL, inR, outL, outR, length);
+}
+
+// While no level ramps, each level is its target at every sample.
+template <bool levelsRamping>
+void PlateEngine::mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept
+{
+    const float gainL = lateGainL, gainR = lateGainR, dry = dryGain;
+    const float loGain = loDampGain, hiGain = hiDampGain;
+    float earlyLevel = earlyLvlSmoother.getTargetValue();
+    float lateLevel = lateLvlSmoother.getTargetValue();
+    float width = widthSmoother.getTargetValue();
+
     for (int i = 0; i < length; ++i)
     {
-        const float lateL = dampedLate (0, lateBufferL[i]) * lateGainL;
-        const float lateR = dampedLate (1, lateBufferR[i]) * lateGainR;
-        const float earlyLevel = earlyLvlSmoother.getNextValue();
-        const float lateLevel = lateLvlSmoother.getNextValue();
-        const float width = widthSmoother.getNextValue();
-        const float mid = (lateL + lateR) * 0.5f;
+        const float lateL = dampedLate (lateLowPass[0], lateHighPass[0], loGain, hiGain, lateBufferL[i]) * gainL;
+        const float lateR = dampedLate (lateLowPass[1], lateHighPass[1], loGain, hiGain, lateBufferR[i]) * gainR;
 
-        const float left = earlyLevel * earlyBufferL[i] + inL[i] * dryGain + ((lateL - mid) * width + mid) * lateLevel;
-        const float right = earlyLevel * earlyBufferR[i] + inR[i] * dryGain + ((lateR - mid) * width + mid) * lateLevel;
+        if constexpr (levelsRamping)
+        {
+            earlyLevel = earlyLvlSmoother.getNextValue();
+            lateLevel = lateLvlSmoother.getNextValue();
+            width = widthSmoother.getNextValue();
+        }
+
+        const float mid = (lateL + lateR) * 0.5f;
+        const float left = earlyLevel * earlyBufferL[i] + inL[i] * dry + ((lateL - mid) * width + mid) * lateLevel;
+        const float right = earlyLevel * earlyBufferR[i] + inR[i] * dry + ((lateR - mid) * width + mid) * lateLevel;
         outL[i] = outputRange.clamp (left);
         outR[i] = outputRange.clamp (right);
     }
-}
-
-// The high-pass sits at the low damping frequency and the low-pass at the high
-// one, so each band's gain weights the copy that keeps that band.
-float PlateEngine::dampedLate (size_t side, float sample) noexcept
-{
-    return lateLowPass[side].processSample (sample) * loDampGain
-         + lateHighPass[side].processSample (sample) * hiDampGain;
 }

@@ -62,7 +62,8 @@ private:
     void fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept;
     void updateModulation();
     void mixOutput (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept;
-    float dampedLate (size_t side, float sample) noexcept;
+    template <bool levelsRamping>
+    void mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept;
 
     static float noiseFactor (float lfoRate) noexcept;
     static void copyCoefficients (Filter& filter, const FilterCoefficients& source);

@@ -1,5 +1,6 @@
 #include "processor/stages/AirStage.h"
 
+#include "processor/stages/FilterChannelPairs.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
@@ -53,14 +54,5 @@ void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept
         updateCoefficients (blockGainDb);
     }
 
-    const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
-
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto& filter = filters[(size_t) channel];
-        auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            samples[i] = filter.processSample (samples[i]);
-    }
+    filterChannelPairs (filters, buffer, std::min (buffer.getNumChannels(), (int) filters.size()));
 }

@@ -1,5 +1,7 @@
 #include "processor/stages/CutFilter.h"
 
+#include "processor/InlineCalls.h"
+#include "processor/stages/FilterChannelPairs.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
@@ -52,8 +54,53 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 
     const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
 
+    if (cutoffSettled())
+    {
+        filterChannelPairs (filters, buffer, numChannels);
+        return;
+    }
+
     for (int channel = 0; channel < numChannels; ++channel)
         filterChannel (buffer.getWritePointer (channel), buffer.getNumSamples(), filters[(size_t) channel]);
+}
+
+ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept
+{
+    first.takePendingTarget();
+    second.takePendingTarget();
+
+    constexpr int stereo = 2;
+    const auto bothSettled = first.cutoffSettled() && second.cutoffSettled();
+    const auto fitsBoth = first.filters.size() >= stereo && second.filters.size() >= stereo;
+
+    if (! bothSettled || ! fitsBoth || buffer.getNumChannels() != stereo)
+    {
+        first.process (buffer);
+        second.process (buffer);
+        return;
+    }
+
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    auto& firstLeft = first.filters[0];
+    auto& firstRight = first.filters[1];
+    auto& secondLeft = second.filters[0];
+    auto& secondRight = second.filters[1];
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto l = firstLeft.processSample (left[i]);
+        const auto r = firstRight.processSample (right[i]);
+        left[i] = secondLeft.processSample (l);
+        right[i] = secondRight.processSample (r);
+    }
+}
+
+// With no glide step left, every sample of the block would find the cutoff
+// unchanged: the coefficients hold for the whole block.
+bool CutFilter::cutoffSettled() const noexcept
+{
+    return ! cutoff.isSmoothing() && cutoff.getTargetValue() == currentCutoff;
 }
 
 void CutFilter::updateCoefficients (float hz) noexcept

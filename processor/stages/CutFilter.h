@@ -43,6 +43,12 @@ public:
     // Filters the buffer in place. Channels beyond the prepared ones are left untouched.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // first.process (buffer), then second.process (buffer). While neither
+    // glides, a stereo buffer takes both in one pass, sample by sample, so the
+    // four filters' recurrences overlap; each filter still sees the samples
+    // it would see on its own.
+    static void processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept;
+
     // Rewrites the shared coefficient set for a cutoff, limited below Nyquist.
     void updateCoefficients (float hz) noexcept;
 
@@ -51,6 +57,7 @@ public:
 
 private:
     void takePendingTarget() noexcept;
+    bool cutoffSettled() const noexcept;
     void filterChannel (float* samples, int numSamples, juce::dsp::IIR::Filter<float>& filter) noexcept;
 
     float sampleRate = 44100.0f;

@@ -166,3 +166,36 @@ TEST (CutFilter, HighCutAboveNyquistIsBuiltJustBelowIt)
     const auto reference = runFixedFilter (Coefficients::makeLowPass (32000.0, 0.45f * 32000.0f, 0.7071f), input.getReadPointer (0), 4096);
     EXPECT_TRUE (sameSamples (reference.data(), buffer.getReadPointer (0), 4096));
 }
+
+// Blocks in which one filter or the other glides, then both settled, stereo and mono.
+TEST (CutFilter, InSeriesGivesWhatOneAfterTheOtherGives)
+{
+    const struct
+    {
+        float loTarget;
+        float hiTarget;
+    } blocks[] = { { 200.0f, 8000.0f }, { 200.0f, 8000.0f }, { 200.0f, 8000.0f }, { 400.0f, 8000.0f }, { 400.0f, 3000.0f }, { 400.0f, 3000.0f } };
+
+    for (const int numChannels : { 2, 1 })
+    {
+        LoCutFilter loInSeries, loAlone;
+        HiCutFilter hiInSeries, hiAlone;
+        for (CutFilter* filter : { (CutFilter*) &loInSeries, (CutFilter*) &loAlone, (CutFilter*) &hiInSeries, (CutFilter*) &hiAlone })
+            filter->prepare (48000.0, numChannels);
+
+        for (int b = 0; b < (int) std::size (blocks); ++b)
+        {
+            loInSeries.setTargetCutoff (blocks[b].loTarget);
+            loAlone.setTargetCutoff (blocks[b].loTarget);
+            hiInSeries.setTargetCutoff (blocks[b].hiTarget);
+            hiAlone.setTargetCutoff (blocks[b].hiTarget);
+
+            auto inSeries = makeNoise (numChannels, 300, b + 1);
+            auto alone = inSeries;
+            CutFilter::processInSeries (loInSeries, hiInSeries, inSeries);
+            loAlone.process (alone);
+            hiAlone.process (alone);
+            ASSERT_TRUE (sameBuffers (alone, inSeries)) << numChannels << " channels, block " << b;
+        }
+    }
+}
