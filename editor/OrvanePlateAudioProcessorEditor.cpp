@@ -158,21 +158,20 @@ void OrvanePlateAudioProcessorEditor::installValueLabelCallbacks (const ControlS
 {
     const juce::String suffix (spec.suffix);
     const juce::String labelText (spec.labelText);
-    const auto decimals = valueTextDecimals;
     auto* sliderPtr = &slider;
     auto* labelPtr = &label;
 
-    slider.onValueChange = [suffix, decimals, sliderPtr, labelPtr] {
+    slider.onValueChange = [suffix, sliderPtr, labelPtr] {
         if (sliderPtr->isMouseButtonDown())
-            labelPtr->setText (valueText (*sliderPtr, suffix, decimals), juce::dontSendNotification);
+            labelPtr->setText (valueText (*sliderPtr, suffix, valueTextDecimals), juce::dontSendNotification);
     };
 
     slider.onDragEnd = [labelText, labelPtr] { labelPtr->setText (labelText, juce::dontSendNotification); };
 
-    label.onEditorShow = [suffix, decimals, labelPtr, sliderPtr] {
+    label.onEditorShow = [suffix, labelPtr, sliderPtr] {
         if (auto* textEditor = labelPtr->getCurrentTextEditor())
         {
-            textEditor->setText (valueText (*sliderPtr, suffix, decimals), false);
+            textEditor->setText (valueText (*sliderPtr, suffix, valueTextDecimals), false);
             textEditor->selectAll();
         }
     };

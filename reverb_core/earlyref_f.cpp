@@ -129,7 +129,7 @@ std::unique_ptr<float[]> allocateTapArray (std::int32_t n)
 {
     try
     {
-        return std::unique_ptr<float[]> (new float[n]);
+        return std::unique_ptr<float[]> (new float[static_cast<std::size_t> (n)]);
     }
     catch (const std::bad_alloc&)
     {
@@ -247,13 +247,15 @@ void earlyref_f::loadReflection (const float* delaysL, const float* gainsL, cons
     const float scaledRate = getScaledRate();
     for (std::int32_t i = 0; i < countL; ++i)
     {
-        gainL[i] = gainsL[i];
-        delayL[i] = scaledRate * delaysL[i];
+        const auto tap = static_cast<std::size_t> (i);
+        gainL[tap] = gainsL[i];
+        delayL[tap] = scaledRate * delaysL[i];
     }
     for (std::int32_t i = 0; i < countR; ++i)
     {
-        gainR[i] = gainsR[i];
-        delayR[i] = scaledRate * delaysR[i];
+        const auto tap = static_cast<std::size_t> (i);
+        gainR[tap] = gainsR[i];
+        delayR[tap] = scaledRate * delaysR[i];
     }
 
     // The list is installed only once both lines are long enough for it, so

@@ -595,20 +595,20 @@ struct strev_f::Loop
     void modulate (std::int32_t length) noexcept
     {
         LowPass smoothing1 (tank.lfoSmoothing1), smoothing2 (tank.lfoSmoothing2);
-        quadosc_f lfo1 = tank.lfo1, lfo2 = tank.lfo2;
+        quadosc_f runLfo1 = tank.lfo1, runLfo2 = tank.lfo2;
 
         for (std::int32_t i = 0; i < length; ++i)
         {
             const float n = tank.noise.nextSample();
             noise[i] = n;
-            modulation1[i] = smoothing1.step ((lfo1.nextSample() + n * modulationNoise) * wander);
-            modulation2[i] = smoothing2.step ((lfo2.nextSample() - n * modulationNoise) * wander);
+            modulation1[i] = smoothing1.step ((runLfo1.nextSample() + n * modulationNoise) * wander);
+            modulation2[i] = smoothing2.step ((runLfo2.nextSample() - n * modulationNoise) * wander);
         }
 
         smoothing1.saveTo (tank.lfoSmoothing1);
         smoothing2.saveTo (tank.lfoSmoothing2);
-        tank.lfo1 = lfo1;
-        tank.lfo2 = lfo2;
+        tank.lfo1 = runLfo1;
+        tank.lfo2 = runLfo2;
 
         splitDelays (modulation1, tank.modAllpass1.spanF, whole1, weight1, length);
         splitDelays (modulation2, tank.modAllpass2.spanF, whole2, weight2, length);
@@ -678,7 +678,7 @@ struct strev_f::Loop
     {
         for (int k = 0; k < tapCount; ++k)
         {
-            const Ring& ring = runStart[static_cast<int> (outputTaps[k].buffer)];
+            const Ring& ring = runStart[static_cast<std::size_t> (outputTaps[k].buffer)];
             std::int32_t first = ring.index + 1 - tank.tapOffsets[k];
             if (first < 0)
                 first += ring.size;
