@@ -169,24 +169,31 @@ void OrvanePlateAudioProcessorEditor::installValueLabelCallbacks (const ControlS
 
     slider.onDragEnd = [labelText, labelPtr] { labelPtr->setText (labelText, juce::dontSendNotification); };
 
-    label.onEditorShow = [suffix, decimals, labelPtr, sliderPtr] {
+    auto openedEntryText = std::make_shared<juce::String>();
+
+    label.onEditorShow = [suffix, decimals, labelPtr, sliderPtr, openedEntryText] {
         if (auto* textEditor = labelPtr->getCurrentTextEditor())
         {
-            textEditor->setText (valueText (*sliderPtr, suffix, decimals), false);
+            *openedEntryText = valueText (*sliderPtr, suffix, decimals);
+            textEditor->setText (*openedEntryText, false);
             textEditor->selectAll();
         }
     };
 
-    label.onEditorHide = [this, &spec, sliderPtr, labelPtr] { applyTypedValue (spec, *sliderPtr, *labelPtr); };
+    label.onEditorHide = [this, &spec, sliderPtr, labelPtr, openedEntryText] {
+        applyTypedValue (spec, *sliderPtr, *labelPtr, *openedEntryText);
+    };
 }
 
-// Escape leaves the label's name in it, and the name holds no digit: such entries change nothing,
-// so cancelling never overwrites the user's value.
-void OrvanePlateAudioProcessorEditor::applyTypedValue (const ControlSpec& spec, juce::Slider& slider, juce::Label& label)
+// A field closed on the text it opened with was only read, and Escape leaves the label's name,
+// which holds no digit: neither changes the value, so looking or cancelling never rounds it.
+void OrvanePlateAudioProcessorEditor::applyTypedValue (const ControlSpec& spec, juce::Slider& slider, juce::Label& label,
+                                                       const juce::String& openedEntryText)
 {
-    const auto entry = label.getText().retainCharacters (typedEntryCharacters);
+    const auto closingText = label.getText();
+    const auto entry = closingText.retainCharacters (typedEntryCharacters);
 
-    if (entry.containsAnyOf (digits))
+    if (closingText != openedEntryText && entry.containsAnyOf (digits))
     {
         // Clamped while still a double: a huge entry would not fit a float.
         const auto value = (float) juce::jlimit (spec.min, spec.max, entry.getDoubleValue());
