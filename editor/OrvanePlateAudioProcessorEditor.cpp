@@ -10,6 +10,10 @@ constexpr int editorWidth = 800;
 constexpr int editorHeight = 400;
 constexpr float labelFontHeight = 18.0f;
 constexpr float labelFontKerning = 0.1f;
+// An 18 px line of DM Sans (ascent 0.992 em, descent 0.310 em) is taller than a 16 px label, and
+// centred in it, descenders reaching 0.232 em below the baseline cross the bottom edge. The letters
+// themselves, 0.725 em up to 0.232 em down (13.2 px), fit: one pixel higher, all of them show whole.
+const juce::BorderSize<int> labelTextBorder { 0, 5, 2, 5 };
 constexpr int valuePopupDelayMs = 2000;
 constexpr auto typedEntryCharacters = "0123456789.-";
 constexpr auto digits = "0123456789";
@@ -144,6 +148,7 @@ void OrvanePlateAudioProcessorEditor::setupControl (const ControlSpec& spec, juc
     addAndMakeVisible (slider);
 
     label.setFont (labelFont);
+    label.setBorderSize (labelTextBorder);
     label.setJustificationType (juce::Justification::centred);
     label.setEditable (true, true, false);
     label.setText (spec.labelText, juce::dontSendNotification);

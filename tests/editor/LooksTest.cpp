@@ -32,6 +32,27 @@ juce::Colour pixelAt (const juce::Image& image, juce::Point<float> point)
 {
     return image.getPixelAt ((int) std::floor (point.x), (int) std::floor (point.y));
 }
+
+// Draws the label's text with nothing clipped, in an image with a margin around the label:
+// every pixel of ink in the margin is ink the label itself would cut off.
+int inkPixelsOutside (juce::Label& label)
+{
+    constexpr int margin = 8;
+    juce::Image image (juce::Image::ARGB, label.getWidth() + 2 * margin, label.getHeight() + 2 * margin, true);
+    {
+        juce::Graphics g (image);
+        g.setOrigin ({ margin, margin });
+        label.getLookAndFeel().drawLabel (g, label);
+    }
+
+    const auto inside = label.getLocalBounds() + juce::Point<int> (margin, margin);
+    int inkPixels = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            inkPixels += ! inside.contains (x, y) && image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+
+    return inkPixels;
+}
 } // namespace
 
 TEST (KnobLooks, TheDotOfAnEditorKnobTravelsOnItsCircleAndTheBodyShowsElsewhere)
@@ -183,4 +204,27 @@ TEST (PageButton, DrawsNothingOverThePictureButTakesClicksAnywhereInside)
     button.triggerClick();
     runMessageLoop();
     EXPECT_EQ (clicks, 1);
+}
+
+TEST_F (EditorTest, EveryLabelShowsItsWholeNameAndValueText)
+{
+    openEditor();
+
+    for (auto* child : editor->getChildren())
+    {
+        auto* s = dynamic_cast<juce::Slider*> (child);
+        if (s == nullptr)
+            continue;
+
+        auto& l = label (s->getName());
+        const auto name = l.getText();
+        // Names with descenders ("Strength", "Depth", "Decay") and the widest value texts.
+        for (const auto& text : { name, juce::String (s->getMinimum(), 2) + s->getTextValueSuffix(),
+                                  juce::String (s->getMaximum(), 2) + s->getTextValueSuffix() })
+        {
+            l.setText (text, juce::dontSendNotification);
+            EXPECT_EQ (inkPixelsOutside (l), 0) << text;
+        }
+        l.setText (name, juce::dontSendNotification);
+    }
 }
