@@ -5,6 +5,7 @@
 #include "editor/LargeKnobLookAndFeel.h"
 #include "editor/TransparentButton.h"
 #include "editor/WhiteComboLAF.h"
+#include "processor/ParameterIDs.h"
 
 namespace
 {
@@ -209,6 +210,13 @@ TEST (PageButton, DrawsNothingOverThePictureButTakesClicksAnywhereInside)
 TEST_F (EditorTest, EveryLabelShowsItsWholeNameAndValueText)
 {
     openEditor();
+
+    // Sized as JUCE 8 sizes it by default, by DM Sans's own metrics: 992 units up and 310 down
+    // per 1000 (its hhea and OS/2 typo tables agree), so 18 px spans ascent and descent.
+    const auto font = label (ParamID::decay).getFont();
+    EXPECT_EQ (font.getTypefaceName(), "DM Sans");
+    EXPECT_NEAR (font.getAscent(), 18.0f * 992.0f / 1302.0f, 1.0e-3f);
+    EXPECT_NEAR (font.getDescent(), 18.0f * 310.0f / 1302.0f, 1.0e-3f);
 
     for (auto* child : editor->getChildren())
     {
