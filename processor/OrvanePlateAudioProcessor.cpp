@@ -130,14 +130,18 @@ std::int32_t addPresetSteps (std::int32_t version, int presetCount)
 }
 
 // A NaN or an infinity from the host would stay in the state of every filter of the chain and
-// leave the output NaN for good; the chain hears silence in its place.
-void silenceNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept
+// leave the output NaN for good, and a finite sample near the float limit overflows inside the
+// tank into an infinity that stays there; the chain hears silence in place of both. Beyond
+// +120 dBFS nothing is audio, and below it no stage comes near the limit.
+void silenceImpossibleSamples (juce::AudioBuffer<float>& buffer) noexcept
 {
+    constexpr float loudestSample = 1.0e6f;
+
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+            samples[i] = std::abs (samples[i]) <= loudestSample ? samples[i] : 0.0f;
     }
 }
 
@@ -252,7 +256,7 @@ void OrvanePlateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
         buffer.clear (channel, 0, buffer.getNumSamples());
 
     if (! buffer.hasBeenCleared())
-        silenceNonFiniteSamples (buffer);
+        silenceImpossibleSamples (buffer);
 
     // Never prepared: do what the plug-in client does for a block it was not prepared for.
     if (preparedBlockSize == 0)

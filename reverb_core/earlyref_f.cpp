@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -123,6 +124,20 @@ float largestDelay (const float* delays, std::int32_t count) noexcept
     return largest;
 }
 
+// True when every delay, in samples at `rate`, is a number a tap line can
+// hold: not NaN, not negative, and with the headroom within the int32 length.
+bool fitsATapLine (const float* delays, std::int32_t count, float rate) noexcept
+{
+    constexpr double longestLine = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const float samples = rate * delays[i];
+        if (! (samples >= 0.0f && static_cast<double> (samples) + tapLineHeadroom <= longestLine))
+            return false;
+    }
+    return true;
+}
+
 // Allocates n floats, reporting a failure with the unit's own line. A
 // negative n cannot be obtained either (std::bad_array_new_length).
 std::unique_ptr<float[]> allocateTapArray (std::int32_t n)
@@ -239,12 +254,18 @@ void earlyref_f::loadReflection (const float* delaysL, const float* gainsL, cons
 {
     releaseReflections();
 
+    const float scaledRate = getScaledRate();
+    if (! fitsATapLine (delaysL, countL, scaledRate) || ! fitsATapLine (delaysR, countR, scaledRate))
+    {
+        std::fputs ("earlyref::loadReflection() invalid delay\n", stderr);
+        return;
+    }
+
     auto gainL = allocateTapArray (countL);
     auto gainR = allocateTapArray (countR);
     auto delayL = allocateTapArray (countL);
     auto delayR = allocateTapArray (countR);
 
-    const float scaledRate = getScaledRate();
     for (std::int32_t i = 0; i < countL; ++i)
     {
         gainL[i] = gainsL[i];
@@ -283,28 +304,10 @@ void earlyref_f::releaseReflections() noexcept
     tapCountR = 0;
 }
 
-void earlyref_f::renderDryOnly (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n) noexcept
-{
-    DelayCursor dryL (dryDelayL), dryR (dryDelayR);
-    const float dry = dryGain;
-    for (std::int32_t i = 0; i < n; ++i)
-    {
-        outL[i] = dryL.step (inL[i]) * dry;
-        outR[i] = dryR.step (inR[i]) * dry;
-    }
-    dryL.storeTo (dryDelayL);
-    dryR.storeTo (dryDelayR);
-}
-
 void earlyref_f::processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n)
 {
-    if (n <= 0)
+    if (n <= 0 || tapCountL == 0 || tapCountR == 0)
         return;
-    if (tapCountL == 0 || tapCountR == 0)
-    {
-        renderDryOnly (inL, inR, outL, outR, n);
-        return;
-    }
 
     // Hot state in locals for the block (the outputs could otherwise alias
     // the members in the compiler's eyes); written back at the end.

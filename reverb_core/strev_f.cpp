@@ -357,6 +357,19 @@ void strev_f::limitTapOffsetsToBuffers()
         tapOffsets[k] = std::min (tapOffsets[k], tapBufferSize (k));
 }
 
+// A first sizing that failed part-way leaves some buffers missing.
+bool strev_f::hasEveryBuffer() const noexcept
+{
+    for (const auto& allpass : inputAllpass)
+        if (allpass.getSize() == 0)
+            return false;
+    for (const auto* delay : { &tankDelay1, &tankDelay2, &tankDelay3, &tankDelay4 })
+        if (delay->getSize() == 0)
+            return false;
+    return modAllpass1.getSize() != 0 && modAllpass2.getSize() != 0 && tankAllpass1.getSize() != 0
+        && tankAllpass2.getSize() != 0;
+}
+
 void strev_f::reapplySettings()
 {
     setDecayTime (decayTime);
@@ -403,8 +416,8 @@ void strev_f::setDecayTime (float seconds)
 
 void strev_f::setDcCutHz (float hz)
 {
-    dcCutHz = clampToNyquist (hz);
-    dcBlocker.setCutHz (dcCutHz, getProcessingRate());
+    dcCutHz = hz;
+    dcBlocker.setCutHz (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setInputDiffusion1 (float diffusion)
@@ -437,22 +450,22 @@ void strev_f::setDecayDiffusion2 (float diffusion)
 
 void strev_f::setInputDampingHz (float hz)
 {
-    inputDampingHz = clampToNyquist (hz);
-    inputDamping.setLowPass (inputDampingHz, getProcessingRate());
+    inputDampingHz = hz;
+    inputDamping.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setTankDampingHz (float hz)
 {
-    tankDampingHz = clampToNyquist (hz);
-    tankDamping1.setLowPass (tankDampingHz, getProcessingRate());
-    tankDamping2.setLowPass (tankDampingHz, getProcessingRate());
+    tankDampingHz = hz;
+    tankDamping1.setLowPass (clampToNyquist (hz), getProcessingRate());
+    tankDamping2.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setOutputDampingHz (float hz)
 {
-    outputDampingHz = clampToNyquist (hz);
-    outputDampingL.setLowPass (outputDampingHz, getProcessingRate());
-    outputDampingR.setLowPass (outputDampingHz, getProcessingRate());
+    outputDampingHz = hz;
+    outputDampingL.setLowPass (clampToNyquist (hz), getProcessingRate());
+    outputDampingR.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setLfoRate (float hz)
@@ -478,9 +491,9 @@ void strev_f::setLfoSpread (float hz)
 
 void strev_f::setLfoSmoothingHz (float hz)
 {
-    lfoSmoothingHz = clampToNyquist (hz);
-    lfoSmoothing1.setLowPass (lfoSmoothingHz, getProcessingRate());
-    lfoSmoothing2.setLowPass (lfoSmoothingHz, getProcessingRate());
+    lfoSmoothingHz = hz;
+    lfoSmoothing1.setLowPass (clampToNyquist (hz), getProcessingRate());
+    lfoSmoothing2.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setWanderAmount (float amount)
@@ -731,7 +744,7 @@ struct strev_f::Loop
 
 void strev_f::processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t count)
 {
-    if (count <= 0)
+    if (count <= 0 || ! hasEveryBuffer())
         return;
     Loop (*this).process (inL, inR, outL, outR, count);
 }
