@@ -76,9 +76,10 @@ constexpr float mixScale = 0.01f;
 constexpr float lowestCutoff = 20.0f;
 constexpr float highestCutoff = 20000.0f;
 
-const juce::Identifier parameterType { "PARAM" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
+// Names in the saved state's tree.
+constexpr const char* parameterType = "PARAM";
+constexpr const char* idProperty = "id";
+constexpr const char* valueProperty = "value";
 
 float clampCutoff (float hz)
 {
@@ -379,7 +380,7 @@ void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 {
     // A host may have set a parameter to NaN; the plug-in works with its default then, and saves that.
     auto state = valueTreeState.copyState();
-    replaceNonFiniteValuesByDefaults (state);
+    replaceNonFiniteValues (state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -402,7 +403,7 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
 
     auto state = withEachPropertyOnce (parsed);
 
-    replaceNonFiniteValuesByDefaults (state);
+    replaceNonFiniteValues (state);
     applySavedAlgorithmFirst (state);
     keepValuesTheStateLacks (state);
     valueTreeState.replaceState (state);
@@ -433,15 +434,23 @@ void OrvanePlateAudioProcessor::keepValuesTheStateLacks (juce::ValueTree& state)
     }
 }
 
-void OrvanePlateAudioProcessor::replaceNonFiniteValuesByDefaults (juce::ValueTree& state)
+// NaN takes the parameter's default; an infinity, like any value out of range,
+// the nearest end of the range.
+void OrvanePlateAudioProcessor::replaceNonFiniteValues (juce::ValueTree& state)
 {
     for (auto child : state)
     {
         auto* parameter = valueTreeState.getParameter (child[idProperty].toString());
 
-        if (parameter != nullptr && child.hasProperty (valueProperty)
-            && ! std::isfinite ((float) child[valueProperty]))
+        if (parameter == nullptr || ! child.hasProperty (valueProperty))
+            continue;
+
+        const auto value = (float) child[valueProperty];
+
+        if (std::isnan (value))
             child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        else if (std::isinf (value))
+            child.setProperty (valueProperty, parameter->getNormalisableRange().snapToLegalValue (value), nullptr);
     }
 }
 
