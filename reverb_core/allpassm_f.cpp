@@ -8,10 +8,24 @@
 namespace fv3
 {
 
+namespace
+{
+// The buffer length for nominal length n and the span clamped to [0, n].
+std::int64_t totalLength (std::int32_t n, std::int32_t span)
+{
+    return static_cast<std::int64_t> (n) + std::clamp (span, std::int32_t { 0 }, n);
+}
+} // namespace
+
 allpassm_f::~allpassm_f()
 {
-    if (buffer != nullptr && size != 0)
-        delete[] buffer;
+    delete[] buffer;
+}
+
+void allpassm_f::reserve (std::int32_t n, std::int32_t requestedSpan)
+{
+    if (n > 0 && totalLength (n, requestedSpan) > capacity)
+        growStorage (totalLength (n, requestedSpan), "reserve");
 }
 
 void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
@@ -19,9 +33,23 @@ void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
     if (n <= 0)
         return;
 
-    const std::int32_t s = std::clamp (requestedSpan, std::int32_t { 0 }, n);
-    const std::int64_t total = static_cast<std::int64_t> (n) + s;
+    const std::int64_t total = totalLength (n, requestedSpan);
+    if (total > capacity)
+        growStorage (total, "setsize");
 
+    const std::int32_t s = std::clamp (requestedSpan, std::int32_t { 0 }, n);
+    size = static_cast<std::int32_t> (total);
+    std::fill (buffer, buffer + size, 0.0f);
+    span = s;
+    spanF = static_cast<float> (s);
+    // At span = n the lead of 2 x span equals the buffer length: wrap it.
+    readIndex = (2 * s) % size;
+    writeIndex = 0;
+    interpState = 0.0f;
+}
+
+void allpassm_f::growStorage (std::int64_t total, const char* operation)
+{
     float* fresh = nullptr;
     try
     {
@@ -31,21 +59,14 @@ void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
     }
     catch (const std::bad_alloc&)
     {
-        std::fprintf (stderr, "allpassm::setsize(%ld) bad_alloc\n", static_cast<long> (total));
+        std::fprintf (stderr, "allpassm::%s(%ld) bad_alloc\n", operation, static_cast<long> (total));
         throw;
     }
 
-    if (buffer != nullptr && size != 0)
-        delete[] buffer;
-
+    std::copy (buffer, buffer + size, fresh);
+    delete[] buffer;
     buffer = fresh;
-    size = static_cast<std::int32_t> (total);
-    span = s;
-    spanF = static_cast<float> (s);
-    // At span = n the lead of 2 x span equals the buffer length: wrap it.
-    readIndex = (2 * s) % size;
-    writeIndex = 0;
-    interpState = 0.0f;
+    capacity = static_cast<std::int32_t> (total);
 }
 
 void allpassm_f::zeroBuffer()

@@ -1,5 +1,6 @@
 #include "reverb_core/core_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -69,6 +70,15 @@ void zeroFloats (float* data, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i)
         data[i] = 0.0f;
+}
+
+void resliceRing (float* data, std::int32_t size, std::int32_t start, std::int32_t n, std::int32_t first, std::int32_t kept)
+{
+    if (size > 0)
+        std::rotate (data, data + start, data + size);
+    if (kept > 0)
+        std::memmove (data + (n - kept), data + first, static_cast<std::size_t> (kept) * sizeof (float));
+    std::fill (data, data + (n - kept), 0.0f);
 }
 
 std::int32_t saturatingTruncate (double value)

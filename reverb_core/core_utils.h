@@ -4,8 +4,8 @@
 #include <cstring>
 
 // Free helpers shared by every part of the reverb core: prime lengths, gain
-// conversion, 32-byte-aligned blocks, float clearing, the zero flush and the
-// non-finite guard.
+// conversion, 32-byte-aligned blocks, float clearing and re-laying, the zero
+// flush and the non-finite guard.
 namespace fv3
 {
 
@@ -31,6 +31,13 @@ void* alignedMalloc (std::uint64_t bytes);
 void alignedRelease (void* block);
 
 void zeroFloats (float* data, std::int32_t count);
+
+// Re-lays a ring of `size` values in its own storage (room for at least
+// max (size, n) values): the ring read from position `start` on becomes a
+// plain run, the `kept` values of that run from `first` on move to the end
+// of the first n places, and the places before them are cleared. Lets a
+// buffer change length without allocating.
+void resliceRing (float* data, std::int32_t size, std::int32_t start, std::int32_t n, std::int32_t first, std::int32_t kept);
 
 // Truncates toward zero into the int32 range: NaN gives 0, values beyond the
 // range give its nearest end. Every length derived from a float goes through

@@ -1,5 +1,7 @@
 #include "reverb_core/delay_f.h"
 
+#include "reverb_core/core_utils.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -12,18 +14,29 @@ delay_f::~delay_f()
     delete[] buffer;
 }
 
+void delay_f::reserve (std::int32_t n)
+{
+    if (n > capacity)
+        growStorage (n, "reserve");
+}
+
 void delay_f::setsize (std::int32_t n)
 {
     if (n < 0)
         return;
-    if (n == 0)
-    {
-        delete[] buffer;
-        buffer = nullptr;
-        size = index = 0;
-        return;
-    }
+    if (n > capacity)
+        growStorage (n, "setsize");
 
+    // Keep the newest min (size, n) samples, oldest first, at the end of the
+    // new length: each still leaves n steps after it entered when growing.
+    const std::int32_t kept = std::min (size, n);
+    resliceRing (buffer, size, index, n, size - kept, kept);
+    size = n;
+    index = 0;
+}
+
+void delay_f::growStorage (std::int32_t n, const char* operation)
+{
     float* fresh;
     try
     {
@@ -31,21 +44,14 @@ void delay_f::setsize (std::int32_t n)
     }
     catch (const std::bad_alloc&)
     {
-        std::fprintf (stderr, "delay::setsize(%ld) bad_alloc\n", static_cast<long> (n));
+        std::fprintf (stderr, "delay::%s(%ld) bad_alloc\n", operation, static_cast<long> (n));
         throw;
     }
 
-    // Keep the newest min (size, n) samples, oldest first, at the end of the
-    // new buffer: each still leaves n steps after it entered when growing.
-    const std::int32_t kept = std::min (size, n);
-    const std::int64_t firstKept = static_cast<std::int64_t> (index) + (size - kept);
-    for (std::int32_t k = 0; k < kept; ++k)
-        fresh[n - kept + k] = buffer[(firstKept + k) % size];
-
+    std::copy (buffer, buffer + size, fresh);
     delete[] buffer;
     buffer = fresh;
-    size = n;
-    index = 0;
+    capacity = n;
 }
 
 void delay_f::zeroBuffer()

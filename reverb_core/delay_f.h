@@ -53,9 +53,15 @@ public:
     delay_f (const delay_f&) = delete;
     delay_f& operator= (const delay_f&) = delete;
 
+    // Makes room for n samples, so that a later setsize up to n allocates
+    // nothing; the delay itself does not change. On allocation failure prints
+    // one line to stderr, keeps everything and rethrows std::bad_alloc.
+    void reserve (std::int32_t n);
+
     // Resizes keeping the newest samples in their order (oldest first); n = 0
-    // empties the delay, n < 0 changes nothing. On allocation failure prints
-    // one line to stderr, keeps the old buffer and rethrows std::bad_alloc.
+    // empties the delay, n < 0 changes nothing. Allocates only beyond the room
+    // it has; on allocation failure prints one line to stderr, keeps
+    // everything and rethrows std::bad_alloc.
     void setsize (std::int32_t n);
 
     void zeroBuffer();
@@ -69,9 +75,14 @@ public:
         return y;
     }
 
+    // The delay is the first `size` samples of `capacity`.
     float* buffer = nullptr;
     std::int32_t size = 0;
     std::int32_t index = 0;
+    std::int32_t capacity = 0;
+
+private:
+    void growStorage (std::int32_t n, const char* operation);
 };
 
 } // namespace fv3

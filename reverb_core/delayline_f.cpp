@@ -48,11 +48,29 @@ std::int32_t delayline_f::msToLength (float ms) const
     return primeLengths ? nextPrimeLength (n) : n;
 }
 
+void delayline_f::reserve (std::int32_t n)
+{
+    if (n > capacity)
+        growStorage (n, "reserve");
+}
+
 void delayline_f::setsize (std::int32_t n)
 {
     if (n <= 0)
         return;
+    if (n > capacity)
+        growStorage (n, "setsize");
 
+    // Newest first: growing puts the old content behind n - size new zeros,
+    // shrinking keeps the newest n samples.
+    const std::int32_t kept = std::min (size, n);
+    resliceRing (buffer, size, index, n, 0, kept);
+    size = n;
+    index = 0;
+}
+
+void delayline_f::growStorage (std::int32_t n, const char* operation)
+{
     float* fresh;
     try
     {
@@ -60,27 +78,21 @@ void delayline_f::setsize (std::int32_t n)
     }
     catch (const std::bad_alloc&)
     {
-        std::fprintf (stderr, "delayline::setsize(%ld) bad_alloc\n", static_cast<long> (n));
+        std::fprintf (stderr, "delayline::%s(%ld) bad_alloc\n", operation, static_cast<long> (n));
         throw;
     }
 
-    const std::int32_t kept = std::min (size, n);
-    const std::int32_t offset = size <= n ? n - size : 0;
-    for (std::int32_t i = 0; i < kept; ++i)
-        fresh[offset + i] = readTap (i);
-
-    releaseBuffer();
+    std::copy (buffer, buffer + size, fresh);
+    delete[] buffer;
     buffer = fresh;
-    size = n;
-    index = 0;
+    capacity = n;
 }
 
 void delayline_f::releaseBuffer()
 {
-    if (buffer != nullptr && size != 0)
-        delete[] buffer;
+    delete[] buffer;
     buffer = nullptr;
-    size = index = 0;
+    size = index = capacity = 0;
 }
 
 } // namespace fv3

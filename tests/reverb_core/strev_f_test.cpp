@@ -189,35 +189,64 @@ TEST (StrevSizing, ResetKeepsLengthsTapsAndCoefficients)
     EXPECT_EQ (tank.modAllpass2.currentFeedback, tank.modAllpass2.feedback);
 }
 
-TEST (StrevSizing, FailedResizeLeavesEveryTapInsideItsBuffer)
+TEST (StrevSizing, AFailedResizeLeavesTheTankAsItWas)
 {
-    // The sizing allocates the twelve tank buffers one after another; fail
-    // each in turn while shrinking, so some buffers are already short.
+    // Growing allocates the twelve tank buffers one after another, all before
+    // any length changes; fail each in turn.
     constexpr int bufferCount = 12;
+    const Stereo before = noiseBurst (3000, 3000, 5);
+    const Stereo after = noiseBurst (12000, 2000, 7);
     for (int failing = 0; failing < bufferCount; ++failing)
     {
         SCOPED_TRACE (failing);
-        TankProbe tank;
-        tank.setSamplingRate (48000.0f);
+        TankProbe tank, untouched;
+        for (auto* t : { &tank, &untouched })
+        {
+            // Sized at half the room from the start, so a full room must grow.
+            t->setRoomScale (0.5f);
+            t->setSamplingRate (48000.0f);
+            render (*t, before);
+        }
         {
             testing::internal::CaptureStderr();
             test_support::ScopedAllocationFailure failure (failing);
-            EXPECT_THROW (tank.setRoomScale (0.05f), std::bad_alloc);
+            EXPECT_THROW (tank.setRoomScale (1.0f), std::bad_alloc);
             EXPECT_TRUE (failure.fired());
             EXPECT_NE (testing::internal::GetCapturedStderr().find ("bad_alloc"), std::string::npos);
         }
 
-        const auto sizes = tank.tapBufferSizes();
-        for (std::size_t k = 0; k < 14; ++k)
-        {
-            EXPECT_GE (tank.tapOffsets[k], 1) << "tap " << k;
-            EXPECT_LE (tank.tapOffsets[k], sizes[k]) << "tap " << k;
-        }
-        // The half-resized tank still renders (reads out of bounds show under
-        // AddressSanitizer).
-        const Stereo out = render (tank, noiseBurst (12000, 2000, 5));
-        for (std::size_t i = 0; i < out.left.size(); ++i)
-            ASSERT_TRUE (std::isfinite (out.left[i]) && std::isfinite (out.right[i])) << i;
+        EXPECT_EQ (tank.tapBufferSizes(), untouched.tapBufferSizes());
+        const Stereo out = render (tank, after);
+        const Stereo expected = render (untouched, after);
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
+    }
+}
+
+// The engine reserves room for its largest room once, then changes the room
+// scale on the audio thread: that must neither allocate nor sound any
+// different from a tank that allocates at each change.
+TEST (StrevSizing, RoomReservedAheadMakesRoomChangesAllocationFreeWithTheSameSound)
+{
+    TankProbe reserved, allocating;
+    for (auto* t : { &reserved, &allocating })
+    {
+        t->setSamplingRate (48000.0f);
+        t->setRoomScale (0.05f);
+    }
+    reserved.reserveForLargest (0.99f, 0.0f);
+
+    const Stereo in = noiseBurst (4000, 4000, 41);
+    for (const float scale : { 0.3f, 0.99f, 0.05f, 0.7f, 0.7f, 0.99f })
+    {
+        SCOPED_TRACE (scale);
+        allocating.setRoomScale (scale);
+        EXPECT_TRUE (test_support::allocatesNothing ([&] { reserved.setRoomScale (scale); }));
+        EXPECT_EQ (reserved.tapBufferSizes(), allocating.tapBufferSizes());
+        const Stereo out = render (reserved, in);
+        const Stereo expected = render (allocating, in);
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
     }
 }
 
