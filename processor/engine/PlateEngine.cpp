@@ -49,13 +49,6 @@ constexpr float diffusionNoiseRatio = 1.618f;
 constexpr double levelRampSeconds = 0.01;
 constexpr double modulationRampSeconds = 0.02;
 
-// The high-pass sits at the low damping frequency and the low-pass at the high
-// one, so each band's gain weights the copy that keeps that band.
-float dampedLate (juce::dsp::IIR::Filter<float>& lowPass, juce::dsp::IIR::Filter<float>& highPass, float loGain,
-                  float hiGain, float sample) noexcept
-{
-    return lowPass.processSample (sample) * loGain + highPass.processSample (sample) * hiGain;
-}
 } // namespace
 
 void PlateEngine::prepare (double newSampleRate)
@@ -65,9 +58,8 @@ void PlateEngine::prepare (double newSampleRate)
     tank.setSamplingRate (static_cast<float> (sampleRate));
     resetSmoothers();
 
-    for (auto* pair : { &inputLowPass, &lateHighPass, &lateLowPass })
-        for (auto& filter : *pair)
-            filter.reset();
+    for (auto* filter : { &inputLowPass, &lateHighPass, &lateLowPass })
+        filter->reset();
 
     earlyRef.resetState();
     tank.resetState();
@@ -166,12 +158,9 @@ void PlateEngine::updateDampingFilters()
     const auto lowPass = FilterCoefficients::makeFirstOrderLowPass (sampleRate, highHz);
     const auto highPass = FilterCoefficients::makeFirstOrderHighPass (sampleRate, lowHz);
 
-    for (size_t side = 0; side < 2; ++side)
-    {
-        copyCoefficients (inputLowPass[side], *lowPass);
-        copyCoefficients (lateHighPass[side], *highPass);
-        copyCoefficients (lateLowPass[side], *lowPass);
-    }
+    copyCoefficients (inputLowPass, *lowPass);
+    copyCoefficients (lateHighPass, *highPass);
+    copyCoefficients (lateLowPass, *lowPass);
 
     hiDampGain = juce::Decibels::decibelsToGain (-(s.dampingHiMult * hiDampDbPerUnit));
     loDampGain = juce::Decibels::decibelsToGain (-(s.dampingLoMult * loDampDbPerUnit));
@@ -222,18 +211,31 @@ void PlateEngine::renderChunk (const float* const* inputs, float* const* outputs
     fillTankInput (inL, inR, tankInL, tankInR, length);
     updateModulation();
     tank.processStereo (tankInL, tankInR, lateBufferL, lateBufferR, length);
+    splitDampingBands (length);
     mixOutput (inL, inR, outputs[0] + offset, outputs[1] + offset, length);
 }
 
+// Both sides at once, a chunk at a time: the filter sees every sample in the
+// order it would one by one.
 ORVANE_INLINE_CALLS void PlateEngine::fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept
 {
-    const float send = earlySendSmoother.getNextValue();
+    const auto send = Frame::expand (earlySendSmoother.getNextValue());
 
     for (int i = 0; i < length; ++i)
-    {
-        tankInL[i] = inputLowPass[0].processSample (send * earlyBufferL[i] + inL[i]);
-        tankInR[i] = inputLowPass[1].processSample (send * earlyBufferR[i] + inR[i]);
-    }
+        tankInputFrames[i] = send * StereoLanes::frame (earlyBufferL[i], earlyBufferR[i]) + StereoLanes::frame (inL[i], inR[i]);
+
+    StereoLanes::filter (inputLowPass, tankInputFrames, length);
+    StereoLanes::deinterleave (tankInputFrames, tankInL, tankInR, length);
+}
+
+// The high-pass sits at the low damping frequency and the low-pass at the high
+// one, so each band's gain weights the copy that keeps that band.
+ORVANE_INLINE_CALLS void PlateEngine::splitDampingBands (int length) noexcept
+{
+    StereoLanes::interleave (lateBufferL, lateBufferR, lateLowFrames, length);
+    std::copy (lateLowFrames, lateLowFrames + length, lateHighFrames);
+    StereoLanes::filter (lateLowPass, lateLowFrames, length);
+    StereoLanes::filter (lateHighPass, lateHighFrames, length);
 }
 
 // Control rate of the modulation: once per chunk.
@@ -266,16 +268,18 @@ ORVANE_INLINE_CALLS void PlateEngine::mixOutput (const float* inL, const float* 
 template <bool levelsRamping>
 void PlateEngine::mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept
 {
-    const float gainL = lateGainL, gainR = lateGainR, dry = dryGain;
-    const float loGain = loDampGain, hiGain = hiDampGain;
+    const auto lateGains = StereoLanes::frame (lateGainL, lateGainR);
+    const auto loGain = Frame::expand (loDampGain), hiGain = Frame::expand (hiDampGain);
+    const float dry = dryGain;
     float earlyLevel = earlyLvlSmoother.getTargetValue();
     float lateLevel = lateLvlSmoother.getTargetValue();
     float width = widthSmoother.getTargetValue();
 
     for (int i = 0; i < length; ++i)
     {
-        const float lateL = dampedLate (lateLowPass[0], lateHighPass[0], loGain, hiGain, lateBufferL[i]) * gainL;
-        const float lateR = dampedLate (lateLowPass[1], lateHighPass[1], loGain, hiGain, lateBufferR[i]) * gainR;
+        const auto late = (lateLowFrames[i] * loGain + lateHighFrames[i] * hiGain) * lateGains;
+        const float lateL = StereoLanes::left (late);
+        const float lateR = StereoLanes::right (late);
 
         if constexpr (levelsRamping)
         {

@@ -68,34 +68,50 @@ void FocusDucker::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffe
 {
     const auto numWet = wet.getNumChannels();
     const auto numKeyed = std::min ({ numWet, key.getNumChannels(), (int) detectors.size() });
-    auto* const* wetChannels = wet.getArrayOfWritePointers();
 
-    for (int i = 0; i < wet.getNumSamples(); ++i)
+    for (int start = 0; start < wet.getNumSamples(); start += sliceLength)
     {
-        const auto target = targetGainFor (followKey (key, numKeyed, i));
-        gain = target * (1.0f - gainSmoothing) + gain * gainSmoothing;
+        const auto length = std::min (sliceLength, wet.getNumSamples() - start);
+        followKey (key, numKeyed, start, length);
+        turnLevelsIntoGains (length);
 
         for (int channel = 0; channel < numWet; ++channel)
-            wetChannels[channel][i] *= gain;
+            juce::FloatVectorOperations::multiply (wet.getWritePointer (channel, start), slice, length);
     }
 }
 
-float FocusDucker::followKey (const juce::AudioBuffer<float>& key, int numKeyed, int sample) noexcept
+// The loudest key channel's envelope at each sample of the slice, into `slice`.
+// Each detector runs over the whole slice in turn, so its envelope stays in a register.
+void FocusDucker::followKey (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept
 {
-    const auto keyHasSample = sample < key.getNumSamples();
-    const auto* const* keyChannels = key.getArrayOfReadPointers();
-    auto level = 0.0f;
+    std::fill (slice, slice + length, 0.0f);
+    const auto keyed = juce::jlimit (0, length, key.getNumSamples() - start);
 
     for (int channel = 0; channel < numKeyed; ++channel)
     {
         auto& detector = detectors[(size_t) channel];
-        const auto x = keyHasSample ? std::abs (keyChannels[channel][sample]) : 0.0f;
-        const auto k = x > detector.envelope ? detector.attack : detector.release;
-        detector.envelope = (1.0f - k) * x + k * detector.envelope;
-        level = std::max (level, detector.envelope);
-    }
+        const auto* samples = key.getReadPointer (channel) + start;
+        auto envelope = detector.envelope;
 
-    return level;
+        for (int i = 0; i < length; ++i)
+        {
+            const auto x = i < keyed ? std::abs (samples[i]) : 0.0f;
+            const auto k = x > envelope ? detector.attack : detector.release;
+            envelope = (1.0f - k) * x + k * envelope;
+            slice[i] = std::max (slice[i], envelope);
+        }
+
+        detector.envelope = envelope;
+    }
+}
+
+void FocusDucker::turnLevelsIntoGains (int length) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        gain = targetGainFor (slice[i]) * (1.0f - gainSmoothing) + gain * gainSmoothing;
+        slice[i] = gain;
+    }
 }
 
 float FocusDucker::targetGainFor (float level) const noexcept

@@ -32,7 +32,10 @@ public:
     void process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& key) noexcept;
 
 private:
-    float followKey (const juce::AudioBuffer<float>& key, int numKeyed, int sample) noexcept;
+    static constexpr int sliceLength = 256;
+
+    void followKey (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept;
+    void turnLevelsIntoGains (int length) noexcept;
     float targetGainFor (float level) const noexcept;
 
     std::vector<Detector> detectors;
@@ -42,4 +45,7 @@ private:
     float ratio = 4.0f;
     float attackMs = 1.0f;
     float gain = 1.0f;
+
+    // Key levels, then gains, for one slice of the block.
+    float slice[sliceLength] {};
 };
