@@ -211,7 +211,7 @@ void PlateEngine::renderChunk (const float* const* inputs, float* const* outputs
     fillTankInput (inL, inR, tankInL, tankInR, length);
     updateModulation();
     tank.processStereo (tankInL, tankInR, lateBufferL, lateBufferR, length);
-    splitDampingBands (length);
+    weighDampingBands (length);
     mixOutput (inL, inR, outputs[0] + offset, outputs[1] + offset, length);
 }
 
@@ -222,20 +222,39 @@ ORVANE_INLINE_CALLS void PlateEngine::fillTankInput (const float* inL, const flo
     const auto send = Frame::expand (earlySendSmoother.getNextValue());
 
     for (int i = 0; i < length; ++i)
-        tankInputFrames[i] = send * StereoLanes::frame (earlyBufferL[i], earlyBufferR[i]) + StereoLanes::frame (inL[i], inR[i]);
+        tankInputFrames[i] = send * FilterLanes::stereoFrame (earlyBufferL[i], earlyBufferR[i]) + FilterLanes::stereoFrame (inL[i], inR[i]);
 
-    StereoLanes::filter (inputLowPass, tankInputFrames, length);
-    StereoLanes::deinterleave (tankInputFrames, tankInL, tankInR, length);
+    FilterLanes::filter (inputLowPass, tankInputFrames, length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        tankInL[i] = FilterLanes::left (tankInputFrames[i]);
+        tankInR[i] = FilterLanes::right (tankInputFrames[i]);
+    }
 }
 
 // The high-pass sits at the low damping frequency and the low-pass at the high
-// one, so each band's gain weights the copy that keeps that band.
-ORVANE_INLINE_CALLS void PlateEngine::splitDampingBands (int length) noexcept
+// one, so each band's gain weights the copy that keeps that band. The weighted
+// sum, times the late gains, takes the tank output's place in the late buffers.
+ORVANE_INLINE_CALLS void PlateEngine::weighDampingBands (int length) noexcept
 {
-    StereoLanes::interleave (lateBufferL, lateBufferR, lateLowFrames, length);
-    std::copy (lateLowFrames, lateLowFrames + length, lateHighFrames);
-    StereoLanes::filter (lateLowPass, lateLowFrames, length);
-    StereoLanes::filter (lateHighPass, lateHighFrames, length);
+    for (int i = 0; i < length; ++i)
+        lateLowFrames[i] = lateHighFrames[i] = FilterLanes::stereoFrame (lateBufferL[i], lateBufferR[i]);
+
+    FilterLanes::inTurns (length, [this] (int start, int turnLength) {
+        FilterLanes::filter (lateLowPass, lateLowFrames + start, turnLength);
+        FilterLanes::filter (lateHighPass, lateHighFrames + start, turnLength);
+    });
+
+    const auto loGain = Frame::expand (loDampGain), hiGain = Frame::expand (hiDampGain);
+    const auto lateGains = FilterLanes::stereoFrame (lateGainL, lateGainR);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto late = (lateLowFrames[i] * loGain + lateHighFrames[i] * hiGain) * lateGains;
+        lateBufferL[i] = FilterLanes::left (late);
+        lateBufferR[i] = FilterLanes::right (late);
+    }
 }
 
 // Control rate of the modulation: once per chunk.
@@ -268,8 +287,6 @@ ORVANE_INLINE_CALLS void PlateEngine::mixOutput (const float* inL, const float* 
 template <bool levelsRamping>
 void PlateEngine::mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept
 {
-    const auto lateGains = StereoLanes::frame (lateGainL, lateGainR);
-    const auto loGain = Frame::expand (loDampGain), hiGain = Frame::expand (hiDampGain);
     const float dry = dryGain;
     float earlyLevel = earlyLvlSmoother.getTargetValue();
     float lateLevel = lateLvlSmoother.getTargetValue();
@@ -277,9 +294,8 @@ void PlateEngine::mixOutputWith (const float* inL, const float* inR, float* outL
 
     for (int i = 0; i < length; ++i)
     {
-        const auto late = (lateLowFrames[i] * loGain + lateHighFrames[i] * hiGain) * lateGains;
-        const float lateL = StereoLanes::left (late);
-        const float lateR = StereoLanes::right (late);
+        const float lateL = lateBufferL[i];
+        const float lateR = lateBufferR[i];
 
         if constexpr (levelsRamping)
         {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/StereoLanes.h"
+#include "processor/FilterLanes.h"
 #include "processor/engine/EngineSettings.h"
 #include "reverb_core/earlyref_f.h"
 #include "reverb_core/strev_f.h"
@@ -45,8 +45,8 @@ public:
 private:
     friend struct PlateEngineTestAccess;
 
-    using Frame = StereoLanes::Frame;
-    using Filter = StereoLanes::Filter;
+    using Frame = FilterLanes::Frame;
+    using Filter = FilterLanes::Filter;
     using FilterCoefficients = juce::dsp::IIR::Coefficients<float>;
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
@@ -60,7 +60,7 @@ private:
     void renderChunk (const float* const* inputs, float* const* outputs, int offset, int length);
     void fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept;
     void updateModulation();
-    void splitDampingBands (int length) noexcept;
+    void weighDampingBands (int length) noexcept;
     void mixOutput (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept;
     template <bool levelsRamping>
     void mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept;

@@ -1,6 +1,7 @@
 #include "processor/stages/AirStage.h"
 
 #include "processor/SmoothedTarget.h"
+#include "processor/stages/FilterChannelPairs.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
@@ -10,8 +11,7 @@ void AirStage::prepare (double newSampleRate, int numChannels)
     const auto rate = SampleRateLimits::isUsable (newSampleRate) ? newSampleRate : (double) sampleRate;
     sampleRate = (float) rate;
 
-    preparedChannels = std::max (1, numChannels);
-    filters.resize ((size_t) (preparedChannels + 1) / 2);
+    filters.resize ((size_t) std::max (1, numChannels));
 
     for (auto& filter : filters)
         filter.coefficients = new juce::dsp::IIR::Coefficients<float>();
@@ -61,11 +61,5 @@ void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept
         updateCoefficients (blockGainDb);
     }
 
-    const auto numChannels = std::min (buffer.getNumChannels(), preparedChannels);
-    auto* const* channels = buffer.getArrayOfWritePointers();
-
-    for (int first = 0; first < numChannels; first += 2)
-        StereoLanes::filterChannels (filters[(size_t) first / 2], channels[first],
-                                     first + 1 < numChannels ? channels[first + 1] : nullptr,
-                                     buffer.getNumSamples(), scratch, scratchFrames);
+    filterChannelPairs (filters, buffer, std::min (buffer.getNumChannels(), (int) filters.size()));
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "processor/StereoLanes.h"
-
 #include <JuceHeader.h>
 
 #include <vector>
@@ -34,15 +32,8 @@ public:
 private:
     float cornerFrequency() const noexcept;
 
-    static constexpr int scratchFrames = 256;
-
     float sampleRate = 44100.0f;
     float currentDb = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gainDb;
-
-    // One filter per pair of channels, each with its own coefficient set;
-    // every set holds the same values.
-    std::vector<StereoLanes::Filter> filters;
-    int preparedChannels = 0;
-    StereoLanes::Frame scratch[scratchFrames] {};
+    std::vector<juce::dsp::IIR::Filter<float>> filters;
 };

@@ -81,28 +81,53 @@ void FocusDucker::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffe
 }
 
 // The loudest key channel's envelope at each sample of the slice, into `slice`.
-// Each detector runs over the whole slice in turn, so its envelope stays in a register.
+// Detectors go through the slice two at a time, so that their recurrences
+// overlap, each envelope held in a register.
 void FocusDucker::followKey (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept
 {
     std::fill (slice, slice + length, 0.0f);
     const auto keyed = juce::jlimit (0, length, key.getNumSamples() - start);
+    const auto samplesOf = [&key, start] (int channel) { return key.getReadPointer (channel) + start; };
+    int channel = 0;
 
-    for (int channel = 0; channel < numKeyed; ++channel)
+    for (; channel + 1 < numKeyed; channel += 2)
     {
-        auto& detector = detectors[(size_t) channel];
-        const auto* samples = key.getReadPointer (channel) + start;
-        auto envelope = detector.envelope;
+        auto& first = detectors[(size_t) channel];
+        auto& second = detectors[(size_t) channel + 1];
+        const auto* firstKey = samplesOf (channel);
+        const auto* secondKey = samplesOf (channel + 1);
+        auto firstEnvelope = first.envelope;
+        auto secondEnvelope = second.envelope;
 
         for (int i = 0; i < length; ++i)
         {
-            const auto x = i < keyed ? std::abs (samples[i]) : 0.0f;
-            const auto k = x > envelope ? detector.attack : detector.release;
-            envelope = (1.0f - k) * x + k * envelope;
-            slice[i] = std::max (slice[i], envelope);
+            const auto louder = std::max (slice[i], follow (first, firstEnvelope, i < keyed ? firstKey[i] : 0.0f));
+            slice[i] = std::max (louder, follow (second, secondEnvelope, i < keyed ? secondKey[i] : 0.0f));
         }
+
+        first.envelope = firstEnvelope;
+        second.envelope = secondEnvelope;
+    }
+
+    if (channel < numKeyed)
+    {
+        auto& detector = detectors[(size_t) channel];
+        const auto* keySamples = samplesOf (channel);
+        auto envelope = detector.envelope;
+
+        for (int i = 0; i < length; ++i)
+            slice[i] = std::max (slice[i], follow (detector, envelope, i < keyed ? keySamples[i] : 0.0f));
 
         detector.envelope = envelope;
     }
+}
+
+float FocusDucker::follow (const Detector& detector, float& envelope, float keySample) noexcept
+{
+    const auto x = std::abs (keySample);
+    const auto k = x > envelope ? detector.attack : detector.release;
+    envelope = (1.0f - k) * x + k * envelope;
+    return envelope;
 }
 
 void FocusDucker::turnLevelsIntoGains (int length) noexcept

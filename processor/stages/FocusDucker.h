@@ -36,6 +36,7 @@ private:
 
     void followKey (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept;
     void turnLevelsIntoGains (int length) noexcept;
+    static float follow (const Detector& detector, float& envelope, float keySample) noexcept;
     float targetGainFor (float level) const noexcept;
 
     std::vector<Detector> detectors;
