@@ -368,7 +368,7 @@ bool OrvanePlateAudioProcessor::hasEditor() const { return true; }
 int OrvanePlateAudioProcessor::getNumPrograms() { return 1; }
 int OrvanePlateAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanePlateAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvanePlateAudioProcessor::getProgramName (int) { return {}; }
+const juce::String OrvanePlateAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void OrvanePlateAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

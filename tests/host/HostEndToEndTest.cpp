@@ -152,6 +152,17 @@ TEST (HostInfo, ListsTheSame34ParametersThroughLv2)
     EXPECT_EQ (ids, expected) << run.output;
 }
 
+// Steinberg's validator fails a VST3 whose program has no name, and LV2 hosts list the preset by it.
+TEST (HostInfo, NamesTheOneProgramDefaultInEveryFormat)
+{
+    for (const auto* format : { "vst3", "lv2" })
+    {
+        const auto run = runHost ({ "--format", format, "info" });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (contains (lineStartingWith (run.output, "Programs"), "1 (\"Default\")")) << format << "\n" << run.output;
+    }
+}
+
 TEST (HostRender, WritesTheDemoSignalThroughThePluginAsAFiniteStereoFloatWav)
 {
     const auto output = freshScratchFolder ("demo") / "demo.wav";

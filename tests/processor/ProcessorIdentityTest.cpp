@@ -54,7 +54,8 @@ TEST (ProcessorIdentity, AnswersTheHostsFixedQuestions)
     EXPECT_EQ (processor.getNumPrograms(), 1);
     processor.setCurrentProgram (3);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (int index : { 0, 1, 3, -1 })
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    for (int index : { 1, 3, -1 })
         EXPECT_TRUE (processor.getProgramName (index).isEmpty());
 
     ASSERT_EQ (processor.getBusCount (true), 1);
