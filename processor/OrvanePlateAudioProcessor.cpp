@@ -178,6 +178,7 @@ OrvanePlateAudioProcessor::OrvanePlateAudioProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, juce::Identifier ("PARAMS"), createParameterLayout()),
+      presetAnnouncer (*valueTreeState.getParameter (ParamID::verbAlgo), findPresetParameters()),
       engineParameters (makeEngineParameters()),
       inputGain (valueTreeState, ParamID::inputGain),
       focusStrength (valueTreeState, ParamID::focusStrength),
@@ -209,6 +210,14 @@ std::vector<OrvanePlateAudioProcessor::EngineParameter> OrvanePlateAudioProcesso
     std::vector<EngineParameter> parameters;
     for (const auto& spec : engineFieldSpecs)
         parameters.push_back ({ ParameterReference (valueTreeState, spec.id), spec.field, spec.factor });
+    return parameters;
+}
+
+std::vector<juce::AudioProcessorParameter*> OrvanePlateAudioProcessor::findPresetParameters()
+{
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    for (const auto& spec : presetParameterSpecs)
+        parameters.push_back (valueTreeState.getParameter (spec.id));
     return parameters;
 }
 
@@ -355,7 +364,7 @@ void OrvanePlateAudioProcessor::syncEngineSettings() noexcept
     publishIfChanged (pending, lastPublishedSettings);
 }
 
-double OrvanePlateAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double OrvanePlateAudioProcessor::getTailLengthSeconds() const { return tailLength.seconds(); }
 bool OrvanePlateAudioProcessor::acceptsMidi() const { return false; }
 bool OrvanePlateAudioProcessor::producesMidi() const { return false; }
 
@@ -383,6 +392,8 @@ void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const PresetAnnouncer::RestoreScope restoring (presetAnnouncer);
+
     if (data == nullptr || ! stateTextIsValidUtf8 (data, sizeInBytes))
         return;
 
@@ -471,7 +482,10 @@ void OrvanePlateAudioProcessor::parameterChanged (const juce::String& parameterI
         return;
 
     if (parameterID == ParamID::verbAlgo)
+    {
         applyAlgorithm (algorithmIndexFrom (newValue));
+        presetAnnouncer.presetApplied();
+    }
     else if (parameterID == ParamID::inHiCut)
         inHiCutFilter.setTargetCutoff (clampCutoff (newValue));
     else if (parameterID == ParamID::inLoCut)

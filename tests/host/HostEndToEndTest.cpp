@@ -48,20 +48,6 @@ std::vector<std::string> listedParameterIds (const std::string& info)
     return ids;
 }
 
-bool contains (const std::string& text, const std::string& part)
-{
-    return text.find (part) != std::string::npos;
-}
-
-std::string lineStartingWith (const std::string& text, const std::string& start)
-{
-    std::istringstream lines (text);
-    for (std::string line; std::getline (lines, line);)
-        if (line.rfind (start, 0) == 0)
-            return line;
-    return {};
-}
-
 bool allFinite (const WavFile& wav)
 {
     for (const auto sample : wav.samples)

@@ -44,7 +44,6 @@ TEST (ProcessorIdentity, AnswersTheHostsFixedQuestions)
 {
     OrvanePlateAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Orvane Plate Reverb Free Demo");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
