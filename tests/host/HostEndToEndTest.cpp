@@ -246,6 +246,9 @@ TEST (HostRender, RefusesSettingsThePluginCannotTakeAndWritesNothing)
         { { "--set", "decay=long" }, "decay needs a number" },
         { { "--set", "roomsize=50" }, "no parameter \"roomsize\"" },
         { { "--set", "pageNum=Back" }, "\"Back\" is not a choice of pageNum" },
+        { { "--automate", "decay=3" }, "--automate needs ID=VALUE@SECONDS" },
+        { { "--automate", "verbAlgo=27@0.5" }, "verbAlgo has no choice with index 27" },
+        { { "--automate", "decay=99@0.5" }, "decay must lie between 0.1 and 12" },
     };
 
     const auto output = freshScratchFolder ("refused") / "out.wav";
