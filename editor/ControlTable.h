@@ -1,11 +1,14 @@
 #pragma once
 
-#include "processor/ParameterIDs.h"
+#include "processor/ParameterTable.h"
 
 #include <array>
+#include <stdexcept>
+#include <string_view>
 
-// The 20 parameter controls in set-up order: each label text is the parameter's display name,
-// each range the parameter's bounds; the suffix is what the value label shows after the number.
+// The 20 parameter controls in set-up order. Each label text and range comes from the
+// parameter table, so a control always names and bounds its parameter as the host sees it;
+// the step and the suffix the value label shows after the number belong to the editor.
 enum class ControlStyle
 {
     knob,
@@ -26,25 +29,44 @@ struct ControlSpec
 
 inline constexpr int valueTextDecimals = 2;
 
+namespace ControlTableRows
+{
+// Evaluated while compiling: an ID missing from the parameter table stops the build.
+constexpr const FloatParameterSpec& soundParameter (std::string_view parameterId)
+{
+    for (const auto& parameter : soundParameters)
+        if (parameterId == parameter.id)
+            return parameter;
+
+    throw std::logic_error ("no sound parameter with this ID");
+}
+
+constexpr ControlSpec control (const char* parameterId, double step, const char* suffix, ControlStyle style)
+{
+    const auto& parameter = soundParameter (parameterId);
+    return { parameterId, parameter.name, parameter.start, parameter.end, step, suffix, style };
+}
+} // namespace ControlTableRows
+
 inline constexpr std::array<ControlSpec, 20> controlTable { {
-    { ParamID::focusStrength, "Strength",    0.0,    100.0,   0.01, " %",  ControlStyle::knob },
-    { ParamID::focusRecovery, "Recovery",    10.0,   1200.0,  1.0,  " ms", ControlStyle::knob },
-    { ParamID::preDelay,      "PreDelay",    0.0,    250.0,   0.1,  " ms", ControlStyle::knob },
-    { ParamID::decay,         "Decay",       0.1,    12.0,    0.01, " s",  ControlStyle::largeKnob },
-    { ParamID::diffusion,     "Diffuse",     0.0,    100.0,   0.01, " %",  ControlStyle::knob },
-    { ParamID::colorAir,      "Air",         0.0,    100.0,   0.01, " %",  ControlStyle::knob },
-    { ParamID::colorWarmth,   "Warmth",      0.0,    100.0,   0.01, " %",  ControlStyle::knob },
-    { ParamID::roomSize,      "Space Size",  0.0,    100.0,   0.1,  " %",  ControlStyle::knob },
-    { ParamID::width,         "Space Width", 0.0,    100.0,   0.1,  " %",  ControlStyle::knob },
-    { ParamID::dampingHiFreq, "Freq",        1000.0, 20000.0, 1.0,  " Hz", ControlStyle::knob },
-    { ParamID::dampingHiMult, "Mult",        0.0,    1.0,     0.01, " x",  ControlStyle::knob },
-    { ParamID::dampingLoFreq, "Freq",        20.0,   1000.0,  1.0,  " Hz", ControlStyle::knob },
-    { ParamID::dampingLoMult, "Mult",        0.0,    1.0,     0.01, " x",  ControlStyle::knob },
-    { ParamID::modRate,       "Rate",        0.02,   5.0,     0.01, " Hz", ControlStyle::knob },
-    { ParamID::modDepth,      "Depth",       0.0,    100.0,   0.01, " %",  ControlStyle::knob },
-    { ParamID::eqHiCut,       "HiCut",       1000.0, 20000.0, 1.0,  " Hz", ControlStyle::knob },
-    { ParamID::eqLoCut,       "LoCut",       20.0,   1000.0,  1.0,  " Hz", ControlStyle::knob },
-    { ParamID::inputGain,     "IN",          -24.0,  24.0,    0.01, " dB", ControlStyle::linear },
-    { ParamID::mix,           "MIX",         0.0,    100.0,   0.01, " %",  ControlStyle::linear },
-    { ParamID::outputGain,    "OUT",         -24.0,  24.0,    0.01, " dB", ControlStyle::linear },
+    ControlTableRows::control (ParamID::focusStrength, 0.01, " %",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::focusRecovery, 1.0,  " ms", ControlStyle::knob),
+    ControlTableRows::control (ParamID::preDelay,      0.1,  " ms", ControlStyle::knob),
+    ControlTableRows::control (ParamID::decay,         0.01, " s",  ControlStyle::largeKnob),
+    ControlTableRows::control (ParamID::diffusion,     0.01, " %",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::colorAir,      0.01, " %",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::colorWarmth,   0.01, " %",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::roomSize,      0.1,  " %",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::width,         0.1,  " %",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::dampingHiFreq, 1.0,  " Hz", ControlStyle::knob),
+    ControlTableRows::control (ParamID::dampingHiMult, 0.01, " x",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::dampingLoFreq, 1.0,  " Hz", ControlStyle::knob),
+    ControlTableRows::control (ParamID::dampingLoMult, 0.01, " x",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::modRate,       0.01, " Hz", ControlStyle::knob),
+    ControlTableRows::control (ParamID::modDepth,      0.01, " %",  ControlStyle::knob),
+    ControlTableRows::control (ParamID::eqHiCut,       1.0,  " Hz", ControlStyle::knob),
+    ControlTableRows::control (ParamID::eqLoCut,       1.0,  " Hz", ControlStyle::knob),
+    ControlTableRows::control (ParamID::inputGain,     0.01, " dB", ControlStyle::linear),
+    ControlTableRows::control (ParamID::mix,           0.01, " %",  ControlStyle::linear),
+    ControlTableRows::control (ParamID::outputGain,    0.01, " dB", ControlStyle::linear),
 } };

@@ -10,6 +10,10 @@ constexpr int editorWidth = 800;
 constexpr int editorHeight = 400;
 constexpr float labelFontHeight = 18.0f;
 constexpr float labelFontKerning = 0.1f;
+// An 18 px line of DM Sans (ascent 0.992 em, descent 0.310 em) is taller than a 16 px label, and
+// centred in it, descenders reaching 0.232 em below the baseline cross the bottom edge. The letters
+// themselves, 0.725 em up to 0.232 em down (13.2 px), fit: one pixel higher, all of them show whole.
+const juce::BorderSize<int> labelTextBorder { 0, 5, 2, 5 };
 constexpr int valuePopupDelayMs = 2000;
 constexpr auto typedEntryCharacters = "0123456789.-";
 constexpr auto digits = "0123456789";
@@ -144,6 +148,7 @@ void OrvanePlateAudioProcessorEditor::setupControl (const ControlSpec& spec, juc
     addAndMakeVisible (slider);
 
     label.setFont (labelFont);
+    label.setBorderSize (labelTextBorder);
     label.setJustificationType (juce::Justification::centred);
     label.setEditable (true, true, false);
     label.setText (spec.labelText, juce::dontSendNotification);
@@ -169,24 +174,31 @@ void OrvanePlateAudioProcessorEditor::installValueLabelCallbacks (const ControlS
 
     slider.onDragEnd = [labelText, labelPtr] { labelPtr->setText (labelText, juce::dontSendNotification); };
 
-    label.onEditorShow = [suffix, decimals, labelPtr, sliderPtr] {
+    auto openedEntryText = std::make_shared<juce::String>();
+
+    label.onEditorShow = [suffix, decimals, labelPtr, sliderPtr, openedEntryText] {
         if (auto* textEditor = labelPtr->getCurrentTextEditor())
         {
-            textEditor->setText (valueText (*sliderPtr, suffix, decimals), false);
+            *openedEntryText = valueText (*sliderPtr, suffix, decimals);
+            textEditor->setText (*openedEntryText, false);
             textEditor->selectAll();
         }
     };
 
-    label.onEditorHide = [this, &spec, sliderPtr, labelPtr] { applyTypedValue (spec, *sliderPtr, *labelPtr); };
+    label.onEditorHide = [this, &spec, sliderPtr, labelPtr, openedEntryText] {
+        applyTypedValue (spec, *sliderPtr, *labelPtr, *openedEntryText);
+    };
 }
 
-// Escape leaves the label's name in it, and the name holds no digit: such entries change nothing,
-// so cancelling never overwrites the user's value.
-void OrvanePlateAudioProcessorEditor::applyTypedValue (const ControlSpec& spec, juce::Slider& slider, juce::Label& label)
+// A field closed on the text it opened with was only read, and Escape leaves the label's name,
+// which holds no digit: neither changes the value, so looking or cancelling never rounds it.
+void OrvanePlateAudioProcessorEditor::applyTypedValue (const ControlSpec& spec, juce::Slider& slider, juce::Label& label,
+                                                       const juce::String& openedEntryText)
 {
-    const auto entry = label.getText().retainCharacters (typedEntryCharacters);
+    const auto closingText = label.getText();
+    const auto entry = closingText.retainCharacters (typedEntryCharacters);
 
-    if (entry.containsAnyOf (digits))
+    if (closingText != openedEntryText && entry.containsAnyOf (digits))
     {
         // Clamped while still a double: a huge entry would not fit a float.
         const auto value = (float) juce::jlimit (spec.min, spec.max, entry.getDoubleValue());

@@ -41,7 +41,8 @@ private:
     void setupLinearSlider (const ControlSpec& spec);
     void setupControl (const ControlSpec& spec, juce::LookAndFeel& look, juce::Slider::SliderStyle style);
     void installValueLabelCallbacks (const ControlSpec& spec, juce::Slider& slider, juce::Label& label);
-    void applyTypedValue (const ControlSpec& spec, juce::Slider& slider, juce::Label& label);
+    void applyTypedValue (const ControlSpec& spec, juce::Slider& slider, juce::Label& label,
+                          const juce::String& openedEntryText);
     void setupAlgorithmBox();
     void setupPageNavigation();
 

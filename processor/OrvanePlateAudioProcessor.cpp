@@ -76,9 +76,10 @@ constexpr float mixScale = 0.01f;
 constexpr float lowestCutoff = 20.0f;
 constexpr float highestCutoff = 20000.0f;
 
-const juce::Identifier parameterType { "PARAM" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
+// Names in the saved state's tree.
+constexpr const char* parameterType = "PARAM";
+constexpr const char* idProperty = "id";
+constexpr const char* valueProperty = "value";
 
 float clampCutoff (float hz)
 {
@@ -129,14 +130,18 @@ std::int32_t addPresetSteps (std::int32_t version, int presetCount)
 }
 
 // A NaN or an infinity from the host would stay in the state of every filter of the chain and
-// leave the output NaN for good; the chain hears silence in its place.
-void silenceNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept
+// leave the output NaN for good, and a finite sample near the float limit overflows inside the
+// tank into an infinity that stays there; the chain hears silence in place of both. Beyond
+// +120 dBFS nothing is audio, and below it no stage comes near the limit.
+void silenceImpossibleSamples (juce::AudioBuffer<float>& buffer) noexcept
 {
+    constexpr float loudestSample = 1.0e6f;
+
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+            samples[i] = std::abs (samples[i]) <= loudestSample ? samples[i] : 0.0f;
     }
 }
 
@@ -260,7 +265,7 @@ void OrvanePlateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
         buffer.clear (channel, 0, buffer.getNumSamples());
 
     if (! buffer.hasBeenCleared())
-        silenceNonFiniteSamples (buffer);
+        silenceImpossibleSamples (buffer);
 
     // Never prepared: do what the plug-in client does for a block it was not prepared for.
     if (preparedBlockSize == 0)
@@ -384,7 +389,7 @@ void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 {
     // A host may have set a parameter to NaN; the plug-in works with its default then, and saves that.
     auto state = valueTreeState.copyState();
-    replaceNonFiniteValuesByDefaults (state);
+    replaceNonFiniteValues (state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -409,7 +414,7 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
 
     auto state = withEachPropertyOnce (parsed);
 
-    replaceNonFiniteValuesByDefaults (state);
+    replaceNonFiniteValues (state);
     applySavedAlgorithmFirst (state);
     keepValuesTheStateLacks (state);
     valueTreeState.replaceState (state);
@@ -440,15 +445,23 @@ void OrvanePlateAudioProcessor::keepValuesTheStateLacks (juce::ValueTree& state)
     }
 }
 
-void OrvanePlateAudioProcessor::replaceNonFiniteValuesByDefaults (juce::ValueTree& state)
+// NaN takes the parameter's default; an infinity, like any value out of range,
+// the nearest end of the range.
+void OrvanePlateAudioProcessor::replaceNonFiniteValues (juce::ValueTree& state)
 {
     for (auto child : state)
     {
         auto* parameter = valueTreeState.getParameter (child[idProperty].toString());
 
-        if (parameter != nullptr && child.hasProperty (valueProperty)
-            && ! std::isfinite ((float) child[valueProperty]))
+        if (parameter == nullptr || ! child.hasProperty (valueProperty))
+            continue;
+
+        const auto value = (float) child[valueProperty];
+
+        if (std::isnan (value))
             child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        else if (std::isinf (value))
+            child.setProperty (valueProperty, parameter->getNormalisableRange().snapToLegalValue (value), nullptr);
     }
 }
 

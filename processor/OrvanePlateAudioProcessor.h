@@ -96,7 +96,7 @@ private:
     void mixDryAndWet (juce::AudioBuffer<float>& buffer) const noexcept;
     void setParameterValue (const juce::String& parameterID, float value);
     void keepValuesTheStateLacks (juce::ValueTree& state);
-    void replaceNonFiniteValuesByDefaults (juce::ValueTree& state);
+    void replaceNonFiniteValues (juce::ValueTree& state);
     void applySavedAlgorithmFirst (const juce::ValueTree& state);
     std::vector<EngineParameter> makeEngineParameters();
     std::vector<juce::AudioProcessorParameter*> findPresetParameters();

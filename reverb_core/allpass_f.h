@@ -12,6 +12,32 @@ namespace fv3
 class allpass_f
 {
 public:
+    // The all-pass's coefficient and position held in locals for a run of
+    // samples, with the one per-sample step (processSample below, the plate
+    // tank's loop); storeTo writes the position back.
+    struct Cursor
+    {
+        explicit Cursor (const allpass_f& a) noexcept : feedback (a.feedback), buffer (a.buffer), size (a.size), index (a.index) {}
+
+        // Requires a buffer. The stored value stays unflushed; the output is flushed.
+        float step (float x) noexcept
+        {
+            const float e = buffer[index];
+            const float w = feedback * e + x;
+            buffer[index] = w;
+            if (++index >= size)
+                index = 0;
+            return flush (e - w * feedback);
+        }
+
+        void storeTo (allpass_f& a) const noexcept { a.index = index; }
+
+        const float feedback;
+        float* const buffer;
+        const std::int32_t size;
+        std::int32_t index;
+    };
+
     allpass_f() = default;
     ~allpass_f();
 
@@ -20,15 +46,12 @@ public:
 
     void setFeedback (float g) noexcept { feedback = g; }
 
-    // Requires a buffer. The stored value stays unflushed; the output is flushed.
     float processSample (float x) noexcept
     {
-        const float y = buffer[index];
-        const float w = x + y * feedback;
-        buffer[index] = w;
-        if (++index >= size)
-            index = 0;
-        return flush (y - w * feedback);
+        Cursor cursor (*this);
+        const float y = cursor.step (x);
+        cursor.storeTo (*this);
+        return y;
     }
 
     // Resizes; the kept content is drained through processSample (0), so each
@@ -40,14 +63,6 @@ public:
     void zeroBuffer();
 
     std::int32_t getSize() const noexcept { return size; }
-
-    // The stored value `offset` positions behind the current position
-    // (0 <= offset <= size).
-    float readBehind (std::int32_t offset) const noexcept
-    {
-        const std::int32_t i = index - offset;
-        return buffer[i < 0 ? i + size : i];
-    }
 
     float feedback = 0.0f;
     float* buffer = nullptr;

@@ -2,7 +2,6 @@
 
 #include "reverb_core/core_utils.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace fv3
@@ -15,6 +14,74 @@ namespace fv3
 class allpassm_f
 {
 public:
+    // Where a modulation m in [-1, 1] makes the step read: `whole` samples
+    // behind the read position and the one before it, the nearer weighted by
+    // `weight` (1 - the fraction). It depends on the modulation alone, so a
+    // caller may work out a whole run of reads ahead.
+    struct Read
+    {
+        std::int32_t whole;
+        float weight;
+    };
+
+    static Read readFor (float modulation, float spanF) noexcept
+    {
+        const float q = static_cast<float> ((static_cast<double> (modulation) + 1.0) * spanF);
+        // Keep the read inside the buffer even for an out-of-range or NaN m.
+        const float top = 2.0f * spanF;
+        const float floored = q >= 0.0f ? q : 0.0f;
+        const float delay = floored > top ? top : floored;
+        // delay >= 0, so truncation is the floor; 1 - frac is exact in double,
+        // so the single-precision subtraction rounds it just once.
+        const auto whole = static_cast<std::int32_t> (delay);
+        return { whole, 1.0f - (delay - static_cast<float> (whole)) };
+    }
+
+    // The all-pass's state and positions held in locals for a run of samples,
+    // with the one per-sample step (processSample below, the plate tank's
+    // loop); storeTo writes them back.
+    struct Cursor
+    {
+        explicit Cursor (const allpassm_f& a) noexcept
+            : buffer (a.buffer), interpState (a.interpState), size (a.size), readIndex (a.readIndex), writeIndex (a.writeIndex)
+        {
+        }
+
+        // One step with input x, the read `at`, and the all-pass coefficient.
+        float step (float x, Read at, float coefficient) noexcept
+        {
+            std::int32_t i0 = readIndex - at.whole;
+            if (i0 < 0)
+                i0 += size;
+            std::int32_t i1 = i0 - 1;
+            if (i1 < 0)
+                i1 += size;
+
+            interpState = flush (at.weight * (buffer[i0] - interpState) + buffer[i1]);
+            if (++readIndex >= size)
+                readIndex = 0;
+
+            const float stored = interpState * coefficient + x;
+            buffer[writeIndex] = stored;
+            if (++writeIndex >= size)
+                writeIndex = 0;
+            return interpState - stored * coefficient;
+        }
+
+        void storeTo (allpassm_f& a) const noexcept
+        {
+            a.interpState = interpState;
+            a.readIndex = readIndex;
+            a.writeIndex = writeIndex;
+        }
+
+        float* const buffer;
+        float interpState;
+        const std::int32_t size;
+        std::int32_t readIndex;
+        std::int32_t writeIndex;
+    };
+
     allpassm_f() = default;
     ~allpassm_f();
 
@@ -37,36 +104,10 @@ public:
     // One step with input x and modulation m in [-1, 1], using currentFeedback.
     float processSample (float x, float modulation) noexcept
     {
-        float q = static_cast<float> ((static_cast<double> (modulation) + 1.0) * spanF);
-        // Keep the read inside the buffer even for an out-of-range or NaN m.
-        if (! (q >= 0.0f))
-            q = 0.0f;
-        else if (q > 2.0f * spanF)
-            q = 2.0f * spanF;
-        const float whole = std::floor (q);
-        const float frac = q - whole;
-        const std::int32_t k = static_cast<std::int32_t> (whole);
-
-        std::int32_t i0 = readIndex - k;
-        if (i0 < 0)
-            i0 += size;
-        std::int32_t i1 = i0 - 1;
-        if (i1 < 0)
-            i1 += size;
-
-        const float oneMinusFrac = static_cast<float> (1.0 - static_cast<double> (frac));
-        float y = oneMinusFrac * (buffer[i0] - interpState) + buffer[i1];
-        if (needsFlush (y))
-            y = 0.0f;
-        interpState = y;
-        if (++readIndex >= size)
-            readIndex = 0;
-
-        buffer[writeIndex] = y * currentFeedback + x;
-        const float out = interpState - buffer[writeIndex] * currentFeedback;
-        if (++writeIndex >= size)
-            writeIndex = 0;
-        return out;
+        Cursor cursor (*this);
+        const float y = cursor.step (x, readFor (modulation, spanF), currentFeedback);
+        cursor.storeTo (*this);
+        return y;
     }
 
     float feedback = 0.0f;

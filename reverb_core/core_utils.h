@@ -4,7 +4,8 @@
 #include <cstring>
 
 // Free helpers shared by every part of the reverb core: prime lengths, gain
-// conversion, 32-byte-aligned blocks, float clearing and the zero flush.
+// conversion, 32-byte-aligned blocks, float clearing, the zero flush and the
+// non-finite guard.
 namespace fv3
 {
 
@@ -58,6 +59,15 @@ inline float flush (float v) noexcept
     if (((bits + 0x00800000u) & 0x7f800000u) >= 0x01000000u)
         return v;
     return (bits << 1) == 0 ? v : 0.0f;
+}
+
+// v unless it is infinite or NaN, then 0. Subnormal values pass, so finite
+// signals take exactly the path they would take without this guard.
+inline float finiteOrZero (float v) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    return (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : v;
 }
 
 } // namespace fv3

@@ -15,12 +15,14 @@ public:
 
     void zeroState() noexcept { lastInput = lastOutput = 0.0f; }
 
-    // The state keeps y as computed; only the returned value is flushed.
+    // The returned value is flushed. Both state values are kept finite: one
+    // infinite or NaN input would otherwise stay in the feedback and silence
+    // the output until the next zeroState.
     float processSample (float x) noexcept
     {
         const float y = coefficient * lastOutput + (x - lastInput);
-        lastInput = x;
-        lastOutput = y;
+        lastInput = finiteOrZero (x);
+        lastOutput = finiteOrZero (y);
         return flush (y);
     }
 

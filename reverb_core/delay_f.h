@@ -7,11 +7,46 @@ namespace fv3
 
 // A circular delay of whole samples with `size` samples of latency. An empty
 // delay (size 0) passes its input through. The members are public because
-// the reverb units run the per-sample step in place, and the plate tank
-// splits it into a read early in the sample and a write later.
+// the reverb units read and write the buffer directly.
 class delay_f
 {
 public:
+    // The delay's position held in locals for a run of samples, with the
+    // per-sample steps every user of a delay runs (processSample below, the
+    // reverb units' loops); storeTo writes the position back.
+    struct Cursor
+    {
+        explicit Cursor (const delay_f& d) noexcept : buffer (d.buffer), size (d.size), index (d.index) {}
+
+        // The oldest sample, the one the next shift returns. Requires a buffer.
+        float oldest() const noexcept { return buffer[index]; }
+
+        // Stores x over the oldest sample and advances. Requires a buffer.
+        void store (float x) noexcept
+        {
+            buffer[index] = x;
+            if (++index >= size)
+                index = 0;
+        }
+
+        // Returns the oldest sample and stores x in its place. Requires a buffer.
+        float shift (float x) noexcept
+        {
+            const float y = oldest();
+            store (x);
+            return y;
+        }
+
+        // The full step: an empty delay passes its input through.
+        float step (float x) noexcept { return size == 0 ? x : shift (x); }
+
+        void storeTo (delay_f& d) const noexcept { d.index = index; }
+
+        float* const buffer;
+        const std::int32_t size;
+        std::int32_t index;
+    };
+
     delay_f() = default;
     ~delay_f();
 
@@ -28,30 +63,10 @@ public:
 
     float processSample (float x) noexcept
     {
-        if (size == 0)
-            return x;
-        const float y = buffer[index];
-        storeAndAdvance (x);
+        Cursor cursor (*this);
+        const float y = cursor.step (x);
+        cursor.storeTo (*this);
         return y;
-    }
-
-    // The oldest sample, the one the next step returns. Requires a buffer.
-    float readOldest() const noexcept { return buffer[index]; }
-
-    // Second half of a split step: stores x over the oldest sample and advances.
-    void storeAndAdvance (float x) noexcept
-    {
-        buffer[index] = x;
-        if (++index >= size)
-            index = 0;
-    }
-
-    // The sample `offset` positions behind the current position (0 <= offset
-    // <= size): after a step, offset 1 is the input just stored.
-    float readBehind (std::int32_t offset) const noexcept
-    {
-        const std::int32_t i = index - offset;
-        return buffer[i < 0 ? i + size : i];
     }
 
     float* buffer = nullptr;

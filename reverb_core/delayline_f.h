@@ -10,6 +10,31 @@ namespace fv3
 class delayline_f
 {
 public:
+    // The line's position held in locals for a run of samples, with the one
+    // per-sample step (processSample below, the early reflections' loop);
+    // storeTo writes the position back.
+    struct Cursor
+    {
+        explicit Cursor (const delayline_f& line) noexcept : buffer (line.buffer), size (line.size), index (line.index) {}
+
+        // Stores x as the newest sample and returns the one stored `size`
+        // steps earlier. Requires a buffer.
+        float step (float x) noexcept
+        {
+            if (--index < 0)
+                index += size;
+            const float y = buffer[index];
+            buffer[index] = x;
+            return y;
+        }
+
+        void storeTo (delayline_f& line) const noexcept { line.index = index; }
+
+        float* const buffer;
+        const std::int32_t size;
+        std::int32_t index;
+    };
+
     delayline_f() = default;
     virtual ~delayline_f();
 
@@ -26,10 +51,9 @@ public:
     // earlier. Requires a buffer.
     virtual float processSample (float x) noexcept
     {
-        if (--index < 0)
-            index += size;
-        const float y = buffer[index];
-        buffer[index] = x;
+        Cursor cursor (*this);
+        const float y = cursor.step (x);
+        cursor.storeTo (*this);
         return y;
     }
 

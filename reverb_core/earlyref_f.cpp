@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -26,94 +27,53 @@ constexpr float defaultWidth = 0.2f;
 // Room beyond the longest tap, so the truncated tap always lies inside its line.
 constexpr float tapLineHeadroom = 10.0f;
 
-// A delay_f's position held in registers for one block; the step is the
-// delay's own (an empty delay passes its input through).
-struct DelayCursor
-{
-    explicit DelayCursor (const delay_f& d) noexcept : buffer (d.buffer), size (d.size), index (d.index) {}
-
-    float step (float x) noexcept
-    {
-        if (size == 0)
-            return x;
-        const float y = buffer[index];
-        buffer[index] = x;
-        if (++index >= size)
-            index = 0;
-        return y;
-    }
-
-    void storeTo (delay_f& d) const noexcept { d.index = index; }
-
-    float* const buffer;
-    const std::int32_t size;
-    std::int32_t index;
-};
-
 // Samples each step of processStereo takes in one loop.
 constexpr std::int32_t passLength = 64;
 
-// A delayline_f's position held in registers for one block. push is the
-// line's processSample without its (unused) result.
-struct TapLineCursor
+// Pushes `count` input samples into a tap line.
+void pushChunk (delayline_f::Cursor& line, const float* x, std::int32_t count) noexcept
 {
-    explicit TapLineCursor (const delayline_f& line) noexcept
-        : buffer (line.buffer), size (line.size), index (line.index) {}
+    for (std::int32_t i = 0; i < count; ++i)
+        line.step (x[i]);
+}
 
-    void push (const float* x, std::int32_t count) noexcept
+// The tap sums of the next `count` (at most passLength) input samples, worked
+// out before they are pushed: sample s reads its tap at delay d from
+// in[s - d] when s >= d, otherwise from the line, which still holds every
+// older sample; either is what it would read right after its own push. Each
+// sum adds its taps in list order, each read at its truncated delay; the
+// samples go side by side, so the additions are vector ones.
+void sumTaps (const delayline_f::Cursor& line, const float* in, std::int32_t count, const float* delays,
+              const float* gains, std::int32_t numTaps, float* sums) noexcept
+{
+    // Lane j holds sample count - 1 - j, so the line is read forwards.
+    float lanes[passLength] {};
+    for (std::int32_t k = 0; k < numTaps; ++k)
     {
-        for (std::int32_t i = 0; i < count; ++i)
+        const std::int32_t delay = static_cast<std::int32_t> (delays[k]);
+        const float gain = gains[k];
+        const std::int32_t fromInput = std::min (std::max (count - delay, std::int32_t { 0 }), count);
+        for (std::int32_t j = 0; j < fromInput; ++j)
+            lanes[j] += in[count - 1 - j - delay] * gain;
+
+        // The first lane that reads the line finds the newest older sample
+        // `delay - count + j` places behind the last push.
+        std::int32_t position = line.index + delay - count + fromInput;
+        if (position >= line.size)
+            position -= line.size;
+        for (std::int32_t j = fromInput; j < count;)
         {
-            if (--index < 0)
-                index += size;
-            buffer[index] = x[i];
+            const std::int32_t n = std::min (count - j, line.size - position);
+            const float* values = line.buffer + position;
+            for (std::int32_t m = 0; m < n; ++m)
+                lanes[j + m] += values[m] * gain;
+            j += n;
+            position = 0;
         }
     }
-
-    // The tap sums of the next `count` (at most passLength) input samples,
-    // worked out before they are pushed: sample s reads its tap at delay d
-    // from in[s - d] when s >= d, otherwise from the line, which still holds
-    // every older sample; either is what it would read right after its own
-    // push. Each sum adds its taps in list order, each read at its truncated
-    // delay; the samples go side by side, so the additions are vector ones.
-    void sumTaps (const float* in, std::int32_t count, const float* delays, const float* gains, std::int32_t numTaps,
-                  float* sums) const noexcept
-    {
-        // Lane j holds sample count - 1 - j, so the line is read forwards.
-        float lanes[passLength] {};
-        for (std::int32_t k = 0; k < numTaps; ++k)
-        {
-            const std::int32_t delay = static_cast<std::int32_t> (delays[k]);
-            const float gain = gains[k];
-            const std::int32_t fromInput = std::min (std::max (count - delay, std::int32_t { 0 }), count);
-            for (std::int32_t j = 0; j < fromInput; ++j)
-                lanes[j] += in[count - 1 - j - delay] * gain;
-
-            // The first lane that reads the line finds the newest older sample
-            // `delay - count + j` places behind the last push.
-            std::int32_t position = index + delay - count + fromInput;
-            if (position >= size)
-                position -= size;
-            for (std::int32_t j = fromInput; j < count;)
-            {
-                const std::int32_t n = std::min (count - j, size - position);
-                const float* values = buffer + position;
-                for (std::int32_t m = 0; m < n; ++m)
-                    lanes[j + m] += values[m] * gain;
-                j += n;
-                position = 0;
-            }
-        }
-        for (std::int32_t i = 0; i < count; ++i)
-            sums[i] = lanes[count - 1 - i];
-    }
-
-    void storeTo (delayline_f& line) const noexcept { line.index = index; }
-
-    float* const buffer;
-    const std::int32_t size;
-    std::int32_t index;
-};
+    for (std::int32_t i = 0; i < count; ++i)
+        sums[i] = lanes[count - 1 - i];
+}
 
 float largestDelay (const float* delays, std::int32_t count) noexcept
 {
@@ -121,6 +81,20 @@ float largestDelay (const float* delays, std::int32_t count) noexcept
     for (std::int32_t i = 0; i < count; ++i)
         largest = std::max (largest, delays[i]);
     return largest;
+}
+
+// True when every delay, in samples at `rate`, is a number a tap line can
+// hold: not NaN, not negative, and with the headroom within the int32 length.
+bool fitsATapLine (const float* delays, std::int32_t count, float rate) noexcept
+{
+    constexpr double longestLine = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const float samples = rate * delays[i];
+        if (! (samples >= 0.0f && static_cast<double> (samples) + tapLineHeadroom <= longestLine))
+            return false;
+    }
+    return true;
 }
 
 // Allocates n floats, reporting a failure with the unit's own line. A
@@ -239,12 +213,18 @@ void earlyref_f::loadReflection (const float* delaysL, const float* gainsL, cons
 {
     releaseReflections();
 
+    const float scaledRate = getScaledRate();
+    if (! fitsATapLine (delaysL, countL, scaledRate) || ! fitsATapLine (delaysR, countR, scaledRate))
+    {
+        std::fputs ("earlyref::loadReflection() invalid delay\n", stderr);
+        return;
+    }
+
     auto gainL = allocateTapArray (countL);
     auto gainR = allocateTapArray (countR);
     auto delayL = allocateTapArray (countL);
     auto delayR = allocateTapArray (countR);
 
-    const float scaledRate = getScaledRate();
     for (std::int32_t i = 0; i < countL; ++i)
     {
         gainL[i] = gainsL[i];
@@ -283,35 +263,17 @@ void earlyref_f::releaseReflections() noexcept
     tapCountR = 0;
 }
 
-void earlyref_f::renderDryOnly (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n) noexcept
-{
-    DelayCursor dryL (dryDelayL), dryR (dryDelayR);
-    const float dry = dryGain;
-    for (std::int32_t i = 0; i < n; ++i)
-    {
-        outL[i] = dryL.step (inL[i]) * dry;
-        outR[i] = dryR.step (inR[i]) * dry;
-    }
-    dryL.storeTo (dryDelayL);
-    dryR.storeTo (dryDelayR);
-}
-
 void earlyref_f::processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n)
 {
-    if (n <= 0)
+    if (n <= 0 || tapCountL == 0 || tapCountR == 0)
         return;
-    if (tapCountL == 0 || tapCountR == 0)
-    {
-        renderDryOnly (inL, inR, outL, outR, n);
-        return;
-    }
 
     // Hot state in locals for the block (the outputs could otherwise alias
     // the members in the compiler's eyes); written back at the end.
-    DelayCursor dryL (dryDelayL), dryR (dryDelayR);
-    DelayCursor wetL (wetDelayL), wetR (wetDelayR);
-    DelayCursor crossL (crossDelayL), crossR (crossDelayR);
-    TapLineCursor lineL (tapLineL), lineR (tapLineR);
+    delay_f::Cursor dryL (dryDelayL), dryR (dryDelayR);
+    delay_f::Cursor wetL (wetDelayL), wetR (wetDelayR);
+    delay_f::Cursor crossL (crossDelayL), crossR (crossDelayR);
+    delayline_f::Cursor lineL (tapLineL), lineR (tapLineR);
     secondorder_f crossApR = crossAllpassR, crossApL = crossAllpassL;
     secondorder_f outApL = outputAllpassL, outApR = outputAllpassR;
     firstorder_f highL = outputHighPassL, highR = outputHighPassR;
@@ -340,10 +302,10 @@ void earlyref_f::processStereo (const float* inL, const float* inR, float* outL,
         float* outLeft = outL + chunk;
         float* outRight = outR + chunk;
 
-        lineL.sumTaps (left, length, delaysL, gainsL, countL, wetLeft);
-        lineR.sumTaps (right, length, delaysR, gainsR, countR, wetRight);
-        lineL.push (left, length);
-        lineR.push (right, length);
+        sumTaps (lineL, left, length, delaysL, gainsL, countL, wetLeft);
+        sumTaps (lineR, right, length, delaysR, gainsR, countR, wetRight);
+        pushChunk (lineL, left, length);
+        pushChunk (lineR, right, length);
 
         for (std::int32_t i = 0; i < length; ++i)
         {

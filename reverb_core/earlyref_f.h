@@ -36,7 +36,7 @@ public:
     void resetState() override;
 
     // Renders n samples; the outputs must not alias the inputs. With no
-    // reflection set loaded only the dry share is written.
+    // reflection set loaded nothing is written.
     void processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n) override;
 
     void setCrossDelayMs (float ms);
@@ -49,9 +49,11 @@ public:
     void selectReflectionPreset (std::int32_t n);
 
     // Loads a pair of tap lists (delays in seconds), sizes both tap lines
-    // for the current scaled rate and resets the unit. When the tap arrays
-    // or a tap line cannot be allocated, reports it on stderr, leaves no list
-    // loaded and rethrows std::bad_alloc.
+    // for the current scaled rate and resets the unit. A list with a delay
+    // that is NaN, infinite, negative or too long for a tap line at that
+    // rate is refused: reported on stderr, no list loaded. When the tap
+    // arrays or a tap line cannot be allocated, reports it on stderr, leaves
+    // no list loaded and rethrows std::bad_alloc.
     void loadReflection (const float* delaysL, const float* gainsL, const float* delaysR, const float* gainsR,
                          std::int32_t countL, std::int32_t countR);
 
@@ -85,9 +87,6 @@ protected:
     // Delays in samples at the scaled rate, unrounded; truncated at each read.
     std::unique_ptr<float[]> tapDelayL;
     std::unique_ptr<float[]> tapDelayR;
-
-private:
-    void renderDryOnly (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n) noexcept;
 };
 
 } // namespace fv3

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace fv3
 {
@@ -73,60 +72,6 @@ constexpr OutputTap outputTaps[] = {
 constexpr float minAutoDiffusion = 0.25f;
 constexpr float maxAutoDiffusion = 0.5f;
 
-// v unless it is infinite or NaN, then 0. Subnormal values pass, so finite
-// signals take exactly the path they would take without this guard.
-inline float finiteOrZero (float v) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &v, sizeof bits);
-    return (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : v;
-}
-
-// Working copies of the building blocks for one processStereo call. Each
-// pass copies the ones it uses into locals, so positions, states and
-// coefficients stay in registers instead of being reloaded after every store
-// into a buffer, and writes them back once.
-
-// The DC cut with both state values kept finite: one NaN or infinite input
-// sample would otherwise stay in the feedback state and silence the tank
-// until the next reset.
-struct DcCut
-{
-    explicit DcCut (const dcblock_f& d) : coefficient (d.coefficient), lastInput (d.lastInput), lastOutput (d.lastOutput) {}
-
-    float step (float x) noexcept
-    {
-        const float y = coefficient * lastOutput + (x - lastInput);
-        lastInput = finiteOrZero (x);
-        lastOutput = finiteOrZero (y);
-        return flush (y);
-    }
-
-    void saveTo (dcblock_f& d) const noexcept
-    {
-        d.lastInput = lastInput;
-        d.lastOutput = lastOutput;
-    }
-
-    float coefficient, lastInput, lastOutput;
-};
-
-struct LowPass
-{
-    explicit LowPass (const firstorder_f& f) : f1 (f.f1), f2 (f.f2), p (f.p), state (f.state) {}
-
-    float step (float x) noexcept
-    {
-        const float y = flush (f1 * x + state);
-        state = flush (f2 * x + p * y);
-        return y;
-    }
-
-    void saveTo (firstorder_f& f) const noexcept { f.state = state; }
-
-    float f1, f2, p, state;
-};
-
 // The ring of a delay or all-pass as the output taps see it.
 struct Ring
 {
@@ -135,109 +80,11 @@ struct Ring
     std::int32_t index; // the next position to be written
 };
 
-// A tank delay (never empty while processing) read early and written late.
-struct Delay
+template <typename Cursor>
+Ring ringOf (const Cursor& c) noexcept
 {
-    explicit Delay (const delay_f& d) : buffer (d.buffer), size (d.size), index (d.index) {}
-
-    float oldest() const noexcept { return buffer[index]; }
-
-    void store (float x) noexcept
-    {
-        buffer[index] = x;
-        if (++index >= size)
-            index = 0;
-    }
-
-    float step (float x) noexcept
-    {
-        const float y = buffer[index];
-        store (x);
-        return y;
-    }
-
-    void saveTo (delay_f& d) const noexcept { d.index = index; }
-    Ring ring() const noexcept { return { buffer, size, index }; }
-
-    float* buffer;
-    std::int32_t size, index;
-};
-
-struct Allpass
-{
-    explicit Allpass (const allpass_f& a) : feedback (a.feedback), buffer (a.buffer), size (a.size), index (a.index) {}
-
-    float step (float x) noexcept
-    {
-        const float e = buffer[index];
-        const float w = feedback * e + x;
-        buffer[index] = w;
-        if (++index >= size)
-            index = 0;
-        return flush (e - w * feedback);
-    }
-
-    void saveTo (allpass_f& a) const noexcept { a.index = index; }
-    Ring ring() const noexcept { return { buffer, size, index }; }
-
-    float feedback;
-    float* buffer;
-    std::int32_t size, index;
-};
-
-// Where a modulated all-pass reads, as a fractional delay for modulation m in
-// [-1, 1]: nominal length -/+ span. It depends on the modulation alone, so a
-// whole run of positions is worked out ahead of the tank loop.
-inline float modulatedDelay (float modulation, float spanF) noexcept
-{
-    const float q = static_cast<float> ((static_cast<double> (modulation) + 1.0) * spanF);
-    // Keep the read inside the buffer for any modulation, NaN included.
-    const float top = 2.0f * spanF;
-    const float floored = q >= 0.0f ? q : 0.0f;
-    return floored > top ? top : floored;
+    return { c.buffer, c.size, c.index };
 }
-
-// The modulated all-pass, read through a first-order all-pass interpolation.
-struct ModulatedAllpass
-{
-    explicit ModulatedAllpass (const allpassm_f& a)
-        : buffer (a.buffer), interpState (a.interpState), size (a.size), readIndex (a.readIndex), writeIndex (a.writeIndex)
-    {
-    }
-
-    // Reads `whole` samples behind the read index and the one before it,
-    // the nearer weighted by `weight`.
-    float step (float x, std::int32_t whole, float weight, float coefficient) noexcept
-    {
-        std::int32_t i0 = readIndex - whole;
-        if (i0 < 0)
-            i0 += size;
-        std::int32_t i1 = i0 - 1;
-        if (i1 < 0)
-            i1 += size;
-
-        interpState = flush (weight * (buffer[i0] - interpState) + buffer[i1]);
-        if (++readIndex >= size)
-            readIndex = 0;
-
-        const float stored = interpState * coefficient + x;
-        buffer[writeIndex] = stored;
-        if (++writeIndex >= size)
-            writeIndex = 0;
-        return interpState - stored * coefficient;
-    }
-
-    void saveTo (allpassm_f& a) const noexcept
-    {
-        a.interpState = interpState;
-        a.readIndex = readIndex;
-        a.writeIndex = writeIndex;
-    }
-
-    float* buffer;
-    float interpState;
-    std::int32_t size, readIndex, writeIndex;
-};
 
 // Applies one tap to the sums of `length` samples: the ring values from
 // position `first` on, wrapping at the ring's end.
@@ -357,6 +204,19 @@ void strev_f::limitTapOffsetsToBuffers()
         tapOffsets[k] = std::min (tapOffsets[k], tapBufferSize (k));
 }
 
+// A first sizing that failed part-way leaves some buffers missing.
+bool strev_f::hasEveryBuffer() const noexcept
+{
+    for (const auto& allpass : inputAllpass)
+        if (allpass.getSize() == 0)
+            return false;
+    for (const auto* delay : { &tankDelay1, &tankDelay2, &tankDelay3, &tankDelay4 })
+        if (delay->getSize() == 0)
+            return false;
+    return modAllpass1.getSize() != 0 && modAllpass2.getSize() != 0 && tankAllpass1.getSize() != 0
+        && tankAllpass2.getSize() != 0;
+}
+
 void strev_f::reapplySettings()
 {
     setDecayTime (decayTime);
@@ -403,8 +263,8 @@ void strev_f::setDecayTime (float seconds)
 
 void strev_f::setDcCutHz (float hz)
 {
-    dcCutHz = clampToNyquist (hz);
-    dcBlocker.setCutHz (dcCutHz, getProcessingRate());
+    dcCutHz = hz;
+    dcBlocker.setCutHz (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setInputDiffusion1 (float diffusion)
@@ -437,22 +297,22 @@ void strev_f::setDecayDiffusion2 (float diffusion)
 
 void strev_f::setInputDampingHz (float hz)
 {
-    inputDampingHz = clampToNyquist (hz);
-    inputDamping.setLowPass (inputDampingHz, getProcessingRate());
+    inputDampingHz = hz;
+    inputDamping.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setTankDampingHz (float hz)
 {
-    tankDampingHz = clampToNyquist (hz);
-    tankDamping1.setLowPass (tankDampingHz, getProcessingRate());
-    tankDamping2.setLowPass (tankDampingHz, getProcessingRate());
+    tankDampingHz = hz;
+    tankDamping1.setLowPass (clampToNyquist (hz), getProcessingRate());
+    tankDamping2.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setOutputDampingHz (float hz)
 {
-    outputDampingHz = clampToNyquist (hz);
-    outputDampingL.setLowPass (outputDampingHz, getProcessingRate());
-    outputDampingR.setLowPass (outputDampingHz, getProcessingRate());
+    outputDampingHz = hz;
+    outputDampingL.setLowPass (clampToNyquist (hz), getProcessingRate());
+    outputDampingR.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setLfoRate (float hz)
@@ -478,9 +338,9 @@ void strev_f::setLfoSpread (float hz)
 
 void strev_f::setLfoSmoothingHz (float hz)
 {
-    lfoSmoothingHz = clampToNyquist (hz);
-    lfoSmoothing1.setLowPass (lfoSmoothingHz, getProcessingRate());
-    lfoSmoothing2.setLowPass (lfoSmoothingHz, getProcessingRate());
+    lfoSmoothingHz = hz;
+    lfoSmoothing1.setLowPass (clampToNyquist (hz), getProcessingRate());
+    lfoSmoothing2.setLowPass (clampToNyquist (hz), getProcessingRate());
 }
 
 void strev_f::setWanderAmount (float amount)
@@ -518,7 +378,10 @@ void strev_f::resetState()
 // and the modulation, which do not depend on the tank; then the two halves;
 // then the output taps, read from the buffers after the run; then the output
 // filters and the mix. Each sample's arithmetic is the same and in the same
-// order as when the steps are interleaved.
+// order as when the steps are interleaved. Each pass copies the building
+// blocks it uses into locals (their cursors, or the filters themselves), so
+// positions, states and coefficients stay in registers instead of being
+// reloaded after every store into a buffer, and writes them back once.
 //
 // Reading a tap after the run gives the value it had at its sample as long as
 // the run is not longer than (buffer length - tap offset + 1) samples: only
@@ -549,44 +412,26 @@ struct strev_f::Loop
         }
     }
 
-    void process (const float* inL, const float* inR, float* outL, float* outR, std::int32_t count) noexcept
-    {
-        const bool pathDelays = tank.dryDelayL.getSize() != 0 || tank.dryDelayR.getSize() != 0
-                                || tank.wetDelayL.getSize() != 0 || tank.wetDelayR.getSize() != 0;
-        for (std::int32_t start = 0; start < count; start += runLength)
-        {
-            const std::int32_t length = std::min (runLength, count - start);
-            diffuse (inL + start, inR + start, length);
-            modulate (length);
-            circulate (length);
-            sumTaps (length);
-            if (pathDelays)
-                mix<true> (inL + start, inR + start, outL + start, outR + start, length);
-            else
-                mix<false> (inL + start, inR + start, outL + start, outR + start, length);
-        }
-    }
-
     // Mono sum through DC cut, low-pass and the four input all-passes.
     void diffuse (const float* left, const float* right, std::int32_t length) noexcept
     {
-        DcCut dcCut (tank.dcBlocker);
-        LowPass inputLowPass (tank.inputDamping);
-        Allpass diffuser1 (tank.inputAllpass[0]), diffuser2 (tank.inputAllpass[1]);
-        Allpass diffuser3 (tank.inputAllpass[2]), diffuser4 (tank.inputAllpass[3]);
+        dcblock_f dcCut = tank.dcBlocker;
+        firstorder_f inputLowPass = tank.inputDamping;
+        allpass_f::Cursor diffuser1 (tank.inputAllpass[0]), diffuser2 (tank.inputAllpass[1]);
+        allpass_f::Cursor diffuser3 (tank.inputAllpass[2]), diffuser4 (tank.inputAllpass[3]);
 
         for (std::int32_t i = 0; i < length; ++i)
         {
-            const float filtered = inputLowPass.step (dcCut.step ((left[i] + right[i]) * 0.5f));
+            const float filtered = inputLowPass.processSample (dcCut.processSample ((left[i] + right[i]) * 0.5f));
             diffused[i] = diffuser4.step (diffuser3.step (diffuser2.step (diffuser1.step (filtered))));
         }
 
-        dcCut.saveTo (tank.dcBlocker);
-        inputLowPass.saveTo (tank.inputDamping);
-        diffuser1.saveTo (tank.inputAllpass[0]);
-        diffuser2.saveTo (tank.inputAllpass[1]);
-        diffuser3.saveTo (tank.inputAllpass[2]);
-        diffuser4.saveTo (tank.inputAllpass[3]);
+        tank.dcBlocker = dcCut;
+        tank.inputDamping = inputLowPass;
+        diffuser1.storeTo (tank.inputAllpass[0]);
+        diffuser2.storeTo (tank.inputAllpass[1]);
+        diffuser3.storeTo (tank.inputAllpass[2]);
+        diffuser4.storeTo (tank.inputAllpass[3]);
     }
 
     // One noise value per sample, which the two halves take with opposite
@@ -594,24 +439,24 @@ struct strev_f::Loop
     // and coefficient for every sample of the run.
     void modulate (std::int32_t length) noexcept
     {
-        LowPass smoothing1 (tank.lfoSmoothing1), smoothing2 (tank.lfoSmoothing2);
+        firstorder_f smoothing1 = tank.lfoSmoothing1, smoothing2 = tank.lfoSmoothing2;
         quadosc_f lfo1 = tank.lfo1, lfo2 = tank.lfo2;
 
         for (std::int32_t i = 0; i < length; ++i)
         {
             const float n = tank.noise.nextSample();
             noise[i] = n;
-            modulation1[i] = smoothing1.step ((lfo1.nextSample() + n * modulationNoise) * wander);
-            modulation2[i] = smoothing2.step ((lfo2.nextSample() - n * modulationNoise) * wander);
+            modulation1[i] = smoothing1.processSample ((lfo1.nextSample() + n * modulationNoise) * wander);
+            modulation2[i] = smoothing2.processSample ((lfo2.nextSample() - n * modulationNoise) * wander);
         }
 
-        smoothing1.saveTo (tank.lfoSmoothing1);
-        smoothing2.saveTo (tank.lfoSmoothing2);
+        tank.lfoSmoothing1 = smoothing1;
+        tank.lfoSmoothing2 = smoothing2;
         tank.lfo1 = lfo1;
         tank.lfo2 = lfo2;
 
-        splitDelays (modulation1, tank.modAllpass1.spanF, whole1, weight1, length);
-        splitDelays (modulation2, tank.modAllpass2.spanF, whole2, weight2, length);
+        findReads (modulation1, tank.modAllpass1.spanF, whole1, weight1, length);
+        findReads (modulation2, tank.modAllpass2.spanF, whole2, weight2, length);
 
         for (std::int32_t i = 0; i < length; ++i)
         {
@@ -620,29 +465,27 @@ struct strev_f::Loop
         }
     }
 
-    // The delay each modulation value asks for, as whole samples and the
-    // weight of the nearer read (1 - the fraction). q >= 0, so truncation is
-    // the floor; 1 - frac is exact in double, so one rounding to float gives
-    // the same value as the single-precision subtraction.
-    static void splitDelays (const float* modulation, float spanF, std::int32_t* whole, float* weight, std::int32_t length) noexcept
+    // Kept as two arrays: the loop over them then runs in vector registers.
+    static void findReads (const float* modulation, float spanF, std::int32_t* whole, float* weight, std::int32_t length) noexcept
     {
         for (std::int32_t i = 0; i < length; ++i)
         {
-            const float q = modulatedDelay (modulation[i], spanF);
-            whole[i] = static_cast<std::int32_t> (q);
-            weight[i] = 1.0f - (q - static_cast<float> (whole[i]));
+            const auto read = allpassm_f::readFor (modulation[i], spanF);
+            whole[i] = read.whole;
+            weight[i] = read.weight;
         }
     }
 
     // The two cross-coupled halves.
     void circulate (std::int32_t length) noexcept
     {
-        ModulatedAllpass mod1 (tank.modAllpass1), mod2 (tank.modAllpass2);
-        Delay delay1 (tank.tankDelay1), delay2 (tank.tankDelay2), delay3 (tank.tankDelay3), delay4 (tank.tankDelay4);
-        LowPass damping1 (tank.tankDamping1), damping2 (tank.tankDamping2);
-        Allpass allpass1 (tank.tankAllpass1), allpass2 (tank.tankAllpass2);
-        runStart = { delay1.ring(), delay2.ring(), delay3.ring(), delay4.ring(), allpass1.ring(), allpass2.ring() };
+        allpassm_f::Cursor mod1 (tank.modAllpass1), mod2 (tank.modAllpass2);
+        delay_f::Cursor delay1 (tank.tankDelay1), delay2 (tank.tankDelay2), delay3 (tank.tankDelay3), delay4 (tank.tankDelay4);
+        firstorder_f damping1 = tank.tankDamping1, damping2 = tank.tankDamping2;
+        allpass_f::Cursor allpass1 (tank.tankAllpass1), allpass2 (tank.tankAllpass2);
+        runStart = { ringOf (delay1), ringOf (delay2), ringOf (delay3), ringOf (delay4), ringOf (allpass1), ringOf (allpass2) };
 
+        // Every tank delay holds a buffer, so its step is the plain shift.
         for (std::int32_t i = 0; i < length; ++i)
         {
             // Each half takes the other half's oldest sample, which it
@@ -650,26 +493,26 @@ struct strev_f::Loop
             const float half1In = gain * delay4.oldest() + diffused[i];
             const float half2In = gain * delay2.oldest() + diffused[i];
 
-            const float damped1 = damping1.step (delay1.step (mod1.step (half1In, whole1[i], weight1[i], coefficient1[i])));
+            const float damped1 = damping1.processSample (delay1.shift (mod1.step (half1In, { whole1[i], weight1[i] }, coefficient1[i])));
             delay2.store (allpass1.step (damped1 * gain));
 
-            const float damped2 = damping2.step (delay3.step (mod2.step (half2In, whole2[i], weight2[i], coefficient2[i])));
+            const float damped2 = damping2.processSample (delay3.shift (mod2.step (half2In, { whole2[i], weight2[i] }, coefficient2[i])));
             delay4.store (allpass2.step (damped2 * gain));
         }
 
-        mod1.saveTo (tank.modAllpass1);
-        mod2.saveTo (tank.modAllpass2);
+        mod1.storeTo (tank.modAllpass1);
+        mod2.storeTo (tank.modAllpass2);
         // The coefficients of the last sample, as the per-sample step leaves them.
         tank.modAllpass1.currentFeedback = coefficient1[length - 1];
         tank.modAllpass2.currentFeedback = coefficient2[length - 1];
-        delay1.saveTo (tank.tankDelay1);
-        delay2.saveTo (tank.tankDelay2);
-        delay3.saveTo (tank.tankDelay3);
-        delay4.saveTo (tank.tankDelay4);
-        damping1.saveTo (tank.tankDamping1);
-        damping2.saveTo (tank.tankDamping2);
-        allpass1.saveTo (tank.tankAllpass1);
-        allpass2.saveTo (tank.tankAllpass2);
+        delay1.storeTo (tank.tankDelay1);
+        delay2.storeTo (tank.tankDelay2);
+        delay3.storeTo (tank.tankDelay3);
+        delay4.storeTo (tank.tankDelay4);
+        tank.tankDamping1 = damping1;
+        tank.tankDamping2 = damping2;
+        allpass1.storeTo (tank.tankAllpass1);
+        allpass2.storeTo (tank.tankAllpass2);
     }
 
     // At sample i the ring has been written i + 1 times since the run began,
@@ -693,12 +536,12 @@ struct strev_f::Loop
     template <bool pathDelays>
     void mix (const float* left, const float* right, float* outL, float* outR, std::int32_t length) noexcept
     {
-        LowPass outputLowPassL (tank.outputDampingL), outputLowPassR (tank.outputDampingR);
+        firstorder_f outputLowPassL = tank.outputDampingL, outputLowPassR = tank.outputDampingR;
 
         for (std::int32_t i = 0; i < length; ++i)
         {
-            float wetL = outputLowPassL.step (sumL[i]);
-            float wetR = outputLowPassR.step (sumR[i]);
+            float wetL = outputLowPassL.processSample (sumL[i]);
+            float wetR = outputLowPassR.processSample (sumR[i]);
             float dryL = left[i];
             float dryR = right[i];
             if constexpr (pathDelays)
@@ -712,8 +555,8 @@ struct strev_f::Loop
             outR[i] = flush ((wetR * sameSide + wetL * otherSide) + dryR * dry);
         }
 
-        outputLowPassL.saveTo (tank.outputDampingL);
-        outputLowPassR.saveTo (tank.outputDampingR);
+        tank.outputDampingL = outputLowPassL;
+        tank.outputDampingR = outputLowPassR;
     }
 
     strev_f& tank;
@@ -724,16 +567,32 @@ struct strev_f::Loop
     float diffused[maxRunLength], noise[maxRunLength], coefficient1[maxRunLength], coefficient2[maxRunLength];
     // Each modulated all-pass's modulation per sample and where it reads:
     // whole samples back and the weight of the nearer read.
-    float modulation1[maxRunLength], modulation2[maxRunLength], weight1[maxRunLength], weight2[maxRunLength];
+    float modulation1[maxRunLength], modulation2[maxRunLength];
     std::int32_t whole1[maxRunLength], whole2[maxRunLength];
+    float weight1[maxRunLength], weight2[maxRunLength];
     float sumL[maxRunLength], sumR[maxRunLength];
 };
 
 void strev_f::processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t count)
 {
-    if (count <= 0)
+    if (count <= 0 || ! hasEveryBuffer())
         return;
-    Loop (*this).process (inL, inR, outL, outR, count);
+
+    Loop loop (*this);
+    const bool pathDelays = dryDelayL.getSize() != 0 || dryDelayR.getSize() != 0 || wetDelayL.getSize() != 0
+                            || wetDelayR.getSize() != 0;
+    for (std::int32_t start = 0; start < count; start += loop.runLength)
+    {
+        const std::int32_t length = std::min (loop.runLength, count - start);
+        loop.diffuse (inL + start, inR + start, length);
+        loop.modulate (length);
+        loop.circulate (length);
+        loop.sumTaps (length);
+        if (pathDelays)
+            loop.mix<true> (inL + start, inR + start, outL + start, outR + start, length);
+        else
+            loop.mix<false> (inL + start, inR + start, outL + start, outR + start, length);
+    }
 }
 
 } // namespace fv3

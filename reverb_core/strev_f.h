@@ -23,7 +23,7 @@ namespace fv3
 // Delay lengths and output taps scale with the sampling rate times the room
 // scale; filters, LFOs, the decay gain and the modulation span follow the
 // plain sampling rate. No buffer exists until setSamplingRate or setRoomScale
-// has run, and processStereo must not be called before that.
+// has run; until every buffer exists processStereo writes nothing.
 class strev_f : public revbase_f
 {
 public:
@@ -33,7 +33,8 @@ public:
     // Re-derives every length and tap offset from the rates and re-applies
     // every setting. On an allocation failure the tap offsets are first
     // limited to the buffers as they then stand, so the tank stays safe to
-    // run, and the failure is passed on.
+    // run (silent while a buffer is still missing), and the failure is
+    // passed on.
     void updateLengths() override;
 
     // Clears every buffer and filter state, restarts both LFOs at phase 0 and
@@ -47,6 +48,10 @@ public:
     void setDecayTime (float seconds);
     float getDecayTime() const { return decayTime; }
 
+    // The five filter frequencies (DC cut, input, tank and output damping,
+    // LFO smoothing) are kept as given and limited to [0, rate / 2] only where
+    // their coefficients are made, so a stay at a low rate does not lower them
+    // for good.
     void setDcCutHz (float hz);
     float getDcCutHz() const { return dcCutHz; }
 
@@ -139,6 +144,7 @@ private:
 
     void resizeBuffers (float scaledFactor, float processingFactor);
     void limitTapOffsetsToBuffers();
+    bool hasEveryBuffer() const noexcept;
     void reapplySettings();
     void applyDiffusions();
     std::int32_t tapBufferSize (int tap) const;

@@ -1,6 +1,7 @@
 #include "processor/engine/PlateEngine.h"
 
 #include "processor/InlineCalls.h"
+#include "processor/SmoothedTarget.h"
 
 #include <algorithm>
 
@@ -114,12 +115,12 @@ void PlateEngine::applyTankTuning()
 void PlateEngine::setSmootherTargets()
 {
     const auto& s = pendingSettings;
-    earlySendSmoother.setTargetValue (unitRange.clamp (s.earlySend));
-    earlyLvlSmoother.setTargetValue (unitRange.clamp (s.earlyLvl));
-    lateLvlSmoother.setTargetValue (unitRange.clamp (s.lateLvl));
-    modRateSmoother.setTargetValue (lfoRateHzRange.clamp (s.modRate));
-    modDepthSmoother.setTargetValue (unitRange.clamp (s.modDepth));
-    widthSmoother.setTargetValue (unitRange.clamp (s.width));
+    setTargetUnlessClose (earlySendSmoother, unitRange.clamp (s.earlySend));
+    setTargetUnlessClose (earlyLvlSmoother, unitRange.clamp (s.earlyLvl));
+    setTargetUnlessClose (lateLvlSmoother, unitRange.clamp (s.lateLvl));
+    setTargetUnlessClose (modRateSmoother, lfoRateHzRange.clamp (s.modRate));
+    setTargetUnlessClose (modDepthSmoother, unitRange.clamp (s.modDepth));
+    setTargetUnlessClose (widthSmoother, unitRange.clamp (s.width));
 }
 
 // Both units are re-sized at every application, also when the room size is

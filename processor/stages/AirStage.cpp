@@ -1,5 +1,6 @@
 #include "processor/stages/AirStage.h"
 
+#include "processor/SmoothedTarget.h"
 #include "processor/stages/FilterChannelPairs.h"
 #include "processor/stages/SampleRateLimits.h"
 
@@ -28,20 +29,26 @@ void AirStage::prepare (double newSampleRate, int numChannels)
 
 void AirStage::setAmount (float amountPercent) noexcept
 {
-    gainDb.setTargetValue (juce::jlimit (0.0f, 100.0f, amountPercent) * maxGainDb / 100.0f);
+    setTargetUnlessClose (gainDb, juce::jlimit (0.0f, 100.0f, amountPercent) * maxGainDb / 100.0f);
 }
 
 void AirStage::updateCoefficients (float gainDbToUse) noexcept
 {
     const auto shelf = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
-        (double) sampleRate,
-        SampleRateLimits::limitCoefficientFrequency (cornerHz, sampleRate),
-        quality,
-        juce::Decibels::decibelsToGain (gainDbToUse));
+        (double) sampleRate, cornerFrequency(), quality, juce::Decibels::decibelsToGain (gainDbToUse));
 
     // Each filter keeps a set of its own; once sized, rewriting it allocates nothing.
     for (auto& filter : filters)
         *filter.coefficients = shelf;
+}
+
+// Above twice the corner, the corner lies below Nyquist and is built as it stands.
+float AirStage::cornerFrequency() const noexcept
+{
+    if (sampleRate > 2.0f * cornerHz)
+        return cornerHz;
+
+    return SampleRateLimits::limitCoefficientFrequency (cornerHz, sampleRate);
 }
 
 void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept

@@ -22,13 +22,16 @@ public:
     // amountPercent 0..100 (clamped) becomes a gain target of 0..+12 dB.
     void setAmount (float amountPercent) noexcept;
 
-    // Rewrites every filter's coefficients for a shelf gain, corner limited below Nyquist.
+    // Rewrites every filter's coefficients for a shelf gain. At 20 kHz and
+    // below, the corner moves down to 0.45 x rate.
     void updateCoefficients (float gainDbToUse) noexcept;
 
     // Filters the buffer in place. Channels beyond the prepared ones are left untouched.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
 private:
+    float cornerFrequency() const noexcept;
+
     float sampleRate = 44100.0f;
     float currentDb = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gainDb;

@@ -1,6 +1,7 @@
 #include "processor/stages/CutFilter.h"
 
 #include "processor/InlineCalls.h"
+#include "processor/SmoothedTarget.h"
 #include "processor/stages/FilterChannelPairs.h"
 #include "processor/stages/SampleRateLimits.h"
 
@@ -107,9 +108,17 @@ void CutFilter::updateCoefficients (float hz) noexcept
 {
     // Rewriting the one shared set in place keeps every channel on the same
     // coefficients and allocates nothing once the set has its storage.
-    *sharedCoefficients = maker ((double) sampleRate,
-                                 SampleRateLimits::limitCoefficientFrequency (hz, sampleRate),
-                                 quality);
+    *sharedCoefficients = maker ((double) sampleRate, designFrequency (hz), quality);
+}
+
+// From twice the highest cutoff up, every cutoff an owner passes lies at or
+// below Nyquist and is built as asked.
+float CutFilter::designFrequency (float hz) const noexcept
+{
+    if (sampleRate >= 2.0f * highestCutoff)
+        return std::min (hz, highestCutoff);
+
+    return SampleRateLimits::limitCoefficientFrequency (hz, sampleRate);
 }
 
 void CutFilter::takePendingTarget() noexcept
@@ -117,7 +126,7 @@ void CutFilter::takePendingTarget() noexcept
     const auto target = pendingTarget.exchange (noPendingTarget);
 
     if (! std::isnan (target))
-        cutoff.setTargetValue (target);
+        setTargetUnlessClose (cutoff, target);
 }
 
 void CutFilter::filterChannel (float* samples, int numSamples, juce::dsp::IIR::Filter<float>& filter) noexcept

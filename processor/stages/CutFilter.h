@@ -17,7 +17,8 @@
 // Threads: setTargetCutoff may be called from any thread. The target waits in
 // a lock-free slot and the audio thread hands it to the smoother at the start
 // of its next process, so it takes effect from the next sample the filter
-// processes and starts a ramp from the value the smoother holds then. Targets
+// processes and starts a ramp from the value the smoother holds then (a target
+// within rounding of the current one lets a running ramp go on). Targets
 // posted between two process calls merge: the latest wins. Everything else
 // belongs to the audio thread.
 class CutFilter
@@ -26,7 +27,8 @@ public:
     using CoefficientMaker = std::array<float, 6> (*) (double sampleRate, float frequency, float q);
 
     static constexpr float quality = 0.7071f;
-    static constexpr float startCutoff = 20000.0f;
+    static constexpr float highestCutoff = 20000.0f;
+    static constexpr float startCutoff = highestCutoff;
     static constexpr double rampSeconds = 0.002;
 
     explicit CutFilter (CoefficientMaker makerToUse);
@@ -49,7 +51,8 @@ public:
     // it would see on its own.
     static void processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept;
 
-    // Rewrites the shared coefficient set for a cutoff, limited below Nyquist.
+    // Rewrites the shared coefficient set for a cutoff. At rates below twice
+    // the highest cutoff, cutoffs stay at or below 0.45 x rate.
     void updateCoefficients (float hz) noexcept;
 
     // Audio thread: the cutoff the filters' coefficients were built for.
@@ -58,6 +61,7 @@ public:
 private:
     void takePendingTarget() noexcept;
     bool cutoffSettled() const noexcept;
+    float designFrequency (float hz) const noexcept;
     void filterChannel (float* samples, int numSamples, juce::dsp::IIR::Filter<float>& filter) noexcept;
 
     float sampleRate = 44100.0f;

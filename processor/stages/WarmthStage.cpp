@@ -1,5 +1,6 @@
 #include "processor/stages/WarmthStage.h"
 
+#include "processor/SmoothedTarget.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ void WarmthStage::prepare (double newSampleRate, int largestBlock, int numChanne
 void WarmthStage::setAmount (float amountPercent) noexcept
 {
     const auto amount = amountPercent < 0.0f ? 0.0f : std::min (amountPercent, 100.0f);
-    drive.setTargetValue (juce::Decibels::decibelsToGain (amount * maxDriveDb / 100.0f));
+    setTargetUnlessClose (drive, juce::Decibels::decibelsToGain (amount * maxDriveDb / 100.0f));
     enabled = amount > onAbovePercent;
 }
 

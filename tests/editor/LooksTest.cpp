@@ -5,6 +5,7 @@
 #include "editor/LargeKnobLookAndFeel.h"
 #include "editor/TransparentButton.h"
 #include "editor/WhiteComboLAF.h"
+#include "processor/ParameterIDs.h"
 
 namespace
 {
@@ -31,6 +32,27 @@ juce::Image snapshotOfSlider (juce::LookAndFeel& look, juce::Slider::SliderStyle
 juce::Colour pixelAt (const juce::Image& image, juce::Point<float> point)
 {
     return image.getPixelAt ((int) std::floor (point.x), (int) std::floor (point.y));
+}
+
+// Draws the label's text with nothing clipped, in an image with a margin around the label:
+// every pixel of ink in the margin is ink the label itself would cut off.
+int inkPixelsOutside (juce::Label& label)
+{
+    constexpr int margin = 8;
+    juce::Image image (juce::Image::ARGB, label.getWidth() + 2 * margin, label.getHeight() + 2 * margin, true);
+    {
+        juce::Graphics g (image);
+        g.setOrigin ({ margin, margin });
+        label.getLookAndFeel().drawLabel (g, label);
+    }
+
+    const auto inside = label.getLocalBounds() + juce::Point<int> (margin, margin);
+    int inkPixels = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            inkPixels += ! inside.contains (x, y) && image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+
+    return inkPixels;
 }
 } // namespace
 
@@ -183,4 +205,34 @@ TEST (PageButton, DrawsNothingOverThePictureButTakesClicksAnywhereInside)
     button.triggerClick();
     runMessageLoop();
     EXPECT_EQ (clicks, 1);
+}
+
+TEST_F (EditorTest, EveryLabelShowsItsWholeNameAndValueText)
+{
+    openEditor();
+
+    // Sized as JUCE 8 sizes it by default, by DM Sans's own metrics: 992 units up and 310 down
+    // per 1000 (its hhea and OS/2 typo tables agree), so 18 px spans ascent and descent.
+    const auto font = label (ParamID::decay).getFont();
+    EXPECT_EQ (font.getTypefaceName(), "DM Sans");
+    EXPECT_NEAR (font.getAscent(), 18.0f * 992.0f / 1302.0f, 1.0e-3f);
+    EXPECT_NEAR (font.getDescent(), 18.0f * 310.0f / 1302.0f, 1.0e-3f);
+
+    for (auto* child : editor->getChildren())
+    {
+        auto* s = dynamic_cast<juce::Slider*> (child);
+        if (s == nullptr)
+            continue;
+
+        auto& l = label (s->getName());
+        const auto name = l.getText();
+        // Names with descenders ("Strength", "Depth", "Decay") and the widest value texts.
+        for (const auto& text : { name, juce::String (s->getMinimum(), 2) + s->getTextValueSuffix(),
+                                  juce::String (s->getMaximum(), 2) + s->getTextValueSuffix() })
+        {
+            l.setText (text, juce::dontSendNotification);
+            EXPECT_EQ (inkPixelsOutside (l), 0) << text;
+        }
+        l.setText (name, juce::dontSendNotification);
+    }
 }

@@ -4,10 +4,17 @@
 
 namespace
 {
+enum class Closing
+{
+    returnKey,
+    escapeKey
+};
+
 struct Entry
 {
     const char* id;
-    const char* typed; // nullptr: the user presses Escape instead
+    const char* typed; // nullptr: the field closes on the text it opened with
+    Closing closing;
     float startValue;
     float expectedValue;
     int expectedGestures;
@@ -17,21 +24,24 @@ struct Entry
 const std::string hugeEntry (400, '9');
 
 const Entry entries[] = {
-    { ParamID::focusStrength, "42", 10.0f, 42.0f, 1 },
-    { ParamID::inputGain, "-30 dB", 3.0f, -24.0f, 1 },
-    { ParamID::dampingHiFreq, "250", 6000.0f, 1000.0f, 1 },
-    { ParamID::mix, "1,5", 80.0f, 15.0f, 1 },
-    { ParamID::mix, "1e3", 80.0f, 13.0f, 1 },
-    { ParamID::preDelay, "2k", 100.0f, 2.0f, 1 },
-    { ParamID::decay, "0.5 s", 3.0f, 0.5f, 1 },
-    { ParamID::modRate, "0", 1.0f, 0.02f, 1 },
-    { ParamID::outputGain, hugeEntry.c_str(), 0.0f, 24.0f, 1 },
-    { ParamID::mix, "", 80.0f, 80.0f, 0 },
-    { ParamID::mix, "abc", 80.0f, 80.0f, 0 },
-    { ParamID::mix, "-", 80.0f, 80.0f, 0 },
-    { ParamID::mix, "nan", 80.0f, 80.0f, 0 },
-    { ParamID::mix, nullptr, 80.0f, 80.0f, 0 },
-    { ParamID::decay, nullptr, 3.0f, 3.0f, 0 },
+    { ParamID::focusStrength, "42", Closing::returnKey, 10.0f, 42.0f, 1 },
+    { ParamID::inputGain, "-30 dB", Closing::returnKey, 3.0f, -24.0f, 1 },
+    { ParamID::dampingHiFreq, "250", Closing::returnKey, 6000.0f, 1000.0f, 1 },
+    { ParamID::mix, "1,5", Closing::returnKey, 80.0f, 15.0f, 1 },
+    { ParamID::mix, "1e3", Closing::returnKey, 80.0f, 13.0f, 1 },
+    { ParamID::preDelay, "2k", Closing::returnKey, 100.0f, 2.0f, 1 },
+    { ParamID::decay, "0.5 s", Closing::returnKey, 3.0f, 0.5f, 1 },
+    { ParamID::decay, "2.35", Closing::returnKey, 2.3456f, 2.35f, 1 },
+    { ParamID::modRate, "0", Closing::returnKey, 1.0f, 0.02f, 1 },
+    { ParamID::outputGain, hugeEntry.c_str(), Closing::returnKey, 0.0f, 24.0f, 1 },
+    { ParamID::mix, "", Closing::returnKey, 80.0f, 80.0f, 0 },
+    { ParamID::mix, "abc", Closing::returnKey, 80.0f, 80.0f, 0 },
+    { ParamID::mix, "-", Closing::returnKey, 80.0f, 80.0f, 0 },
+    { ParamID::mix, "nan", Closing::returnKey, 80.0f, 80.0f, 0 },
+    { ParamID::decay, nullptr, Closing::returnKey, 2.3456f, 2.3456f, 0 },
+    { ParamID::mix, nullptr, Closing::returnKey, 37.654f, 37.654f, 0 },
+    { ParamID::mix, "42", Closing::escapeKey, 80.0f, 80.0f, 0 },
+    { ParamID::decay, nullptr, Closing::escapeKey, 3.0f, 3.0f, 0 },
 };
 
 juce::TextEditor& openLabelEditor (juce::Label& label)
@@ -43,16 +53,23 @@ juce::TextEditor& openLabelEditor (juce::Label& label)
     return *textEditor;
 }
 
-void typeAndPressReturn (juce::Label& label, const juce::String& text)
+void enterInField (juce::Label& label, const char* typed, Closing closing)
 {
     auto& textEditor = openLabelEditor (label);
-    textEditor.setText (text, false);
-    textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    if (typed != nullptr)
+        textEditor.setText (typed, false);
+    textEditor.keyPressed (juce::KeyPress (closing == Closing::returnKey ? juce::KeyPress::returnKey
+                                                                         : juce::KeyPress::escapeKey));
+}
+
+void typeAndPressReturn (juce::Label& label, const juce::String& text)
+{
+    enterInField (label, text.toRawUTF8(), Closing::returnKey);
 }
 
 void pressEscape (juce::Label& label)
 {
-    openLabelEditor (label).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    enterInField (label, nullptr, Closing::escapeKey);
 }
 
 float plainValue (juce::RangedAudioParameter& parameter)
@@ -61,14 +78,15 @@ float plainValue (juce::RangedAudioParameter& parameter)
 }
 } // namespace
 
-TEST_F (EditorTest, ATypedEntrySetsItsParameterInOneGestureAndCancelledOrNumberlessOnesChangeNothing)
+TEST_F (EditorTest, ATypedEntrySetsItsParameterInOneGestureAndUntouchedCancelledOrNumberlessOnesChangeNothing)
 {
     openEditor();
 
     for (const auto& entry : entries)
     {
-        const juce::String typed = entry.typed == nullptr ? "<Escape>" : entry.typed;
-        SCOPED_TRACE (juce::String (entry.id) + " " + typed.substring (0, 12));
+        const juce::String typed = entry.typed == nullptr ? "<untouched>" : entry.typed;
+        SCOPED_TRACE (juce::String (entry.id) + " " + typed.substring (0, 12)
+                      + (entry.closing == Closing::returnKey ? " <Return>" : " <Escape>"));
 
         auto& p = parameter (entry.id);
         p.setValueNotifyingHost (p.convertTo0to1 (entry.startValue));
@@ -78,10 +96,7 @@ TEST_F (EditorTest, ATypedEntrySetsItsParameterInOneGestureAndCancelledOrNumberl
         auto& l = label (entry.id);
         const auto name = l.getText();
 
-        if (entry.typed == nullptr)
-            pressEscape (l);
-        else
-            typeAndPressReturn (l, entry.typed);
+        enterInField (l, entry.typed, entry.closing);
         runMessageLoop();
 
         EXPECT_NEAR (plainValue (p), entry.expectedValue, 1.0e-3);

@@ -1,3 +1,4 @@
+#include "ExpectedPresets.h"
 #include "ProcessorTestSupport.h"
 
 #include "processor/ParameterIDs.h"
@@ -24,8 +25,36 @@ TEST (AlgorithmPresets, NewInstanceShowsClassicPlateS)
 
     const auto& pending = processor.getEngine().pendingSettings;
     EXPECT_EQ (pending.version, 1);
-    EXPECT_TRUE (hasPresetOnlyFieldsOf (pending, algorithmPresets[0]));
+    EXPECT_TRUE (hasPresetOnlyFieldsOf (pending, expectedPresets[0]));
     EXPECT_EQ (pending.diffusion, 0.88f) << "the row value until the first block";
+}
+
+TEST (AlgorithmPresets, EveryRowHoldsItsExpectedValues)
+{
+    const struct
+    {
+        const char* name;
+        float AlgorithmPreset::*field;
+    } fields[] = {
+        { "roomSize", &AlgorithmPreset::roomSize },           { "width", &AlgorithmPreset::width },
+        { "decay", &AlgorithmPreset::decay },                 { "diffusion", &AlgorithmPreset::diffusion },
+        { "preDelay", &AlgorithmPreset::preDelay },           { "modDepth", &AlgorithmPreset::modDepth },
+        { "modRate", &AlgorithmPreset::modRate },             { "dampingHiMult", &AlgorithmPreset::dampingHiMult },
+        { "dampingLoMult", &AlgorithmPreset::dampingLoMult }, { "dampingLoFreq", &AlgorithmPreset::dampingLoFreq },
+        { "dampingHiFreq", &AlgorithmPreset::dampingHiFreq }, { "inHiCut", &AlgorithmPreset::inHiCut },
+        { "inLoCut", &AlgorithmPreset::inLoCut },             { "eqHiCut", &AlgorithmPreset::eqHiCut },
+        { "eqLoCut", &AlgorithmPreset::eqLoCut },             { "earlySend", &AlgorithmPreset::earlySend },
+        { "earlyLvl", &AlgorithmPreset::earlyLvl },           { "lateLvl", &AlgorithmPreset::lateLvl },
+        { "wander", &AlgorithmPreset::wander },               { "inDamp", &AlgorithmPreset::inDamp },
+        { "tankDamp", &AlgorithmPreset::tankDamp },           { "outDamp", &AlgorithmPreset::outDamp },
+        { "dcCut", &AlgorithmPreset::dcCut },                 { "spinDiff", &AlgorithmPreset::spinDiff },
+        { "spinLim", &AlgorithmPreset::spinLim },
+    };
+    static_assert (std::size (fields) * sizeof (float) == sizeof (AlgorithmPreset), "every field is compared");
+
+    for (size_t row = 0; row < algorithmPresets.size(); ++row)
+        for (const auto& [name, field] : fields)
+            EXPECT_EQ (algorithmPresets[row].*field, expectedPresets[row].*field) << algorithmNameTable[row] << ", " << name;
 }
 
 TEST (AlgorithmPresets, EveryRowSetsItsParametersEngineTuningAndCutTargets)
@@ -62,7 +91,7 @@ TEST (AlgorithmPresets, EveryRowSetsItsParametersEngineTuningAndCutTargets)
     for (int row = (int) algorithmPresets.size() - 1; row >= 0; --row)
     {
         SCOPED_TRACE ("row " + std::to_string (row));
-        const auto& preset = algorithmPresets[(size_t) row];
+        const auto& preset = expectedPresets[(size_t) row];
         const auto untouchedBefore = allPlainValues (*processor);
         processor->applyAlgorithm (row);
         renderSilence (*processor, 512);

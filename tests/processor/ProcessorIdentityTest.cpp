@@ -40,6 +40,11 @@ TEST (ProcessorIdentity, AcceptsStereoOrMonoInIntoStereoOutOnly)
             << testCase.description;
 }
 
+TEST (ProcessorIdentity, AnAaxBuildRegistersTheCategoryBitsHarmonicAndEffect)
+{
+    EXPECT_EQ (JucePlugin_AAXCategory, 0x2040);
+}
+
 TEST (ProcessorIdentity, AnswersTheHostsFixedQuestions)
 {
     OrvanePlateAudioProcessor processor;

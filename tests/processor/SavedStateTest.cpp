@@ -190,13 +190,23 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
                            EXPECT_EQ (valueOf (p, ParamID::verbAlgo), 6.0f);
                            EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), algorithmPresets[6].decay);
                        } });
-    cases.push_back ({ "not a number", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"nan\"/><PARAM id=\"decay\" value=\"inf\"/>"
-                                                             "<PARAM id=\"verbAlgo\" value=\"nan\"/><PARAM id=\"width\" value=\"abc\"/>")),
+    cases.push_back ({ "not finite", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"nan\"/><PARAM id=\"decay\" value=\"inf\"/>"
+                                                           "<PARAM id=\"verbAlgo\" value=\"nan\"/><PARAM id=\"width\" value=\"abc\"/>"
+                                                           "<PARAM id=\"inputGain\" value=\"-inf\"/><PARAM id=\"roomSize\" value=\"1e999\"/>"
+                                                           "<PARAM id=\"outputGain\" value=\"-1e999\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) {
-                           EXPECT_EQ (valueOf (p, ParamID::mix), 100.0f);
-                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 1.5f);
+                           EXPECT_EQ (valueOf (p, ParamID::mix), 100.0f) << "NaN takes the default";
                            EXPECT_EQ (valueOf (p, ParamID::verbAlgo), 0.0f);
-                           EXPECT_EQ (valueOf (p, ParamID::width), 0.0f);
+                           EXPECT_EQ (valueOf (p, ParamID::width), 0.0f) << "text that is no number reads as 0";
+                           EXPECT_EQ (valueOf (p, ParamID::decay), 12.0f) << "an infinity takes the nearest end";
+                           EXPECT_EQ (valueOf (p, ParamID::inputGain), -24.0f);
+                           EXPECT_EQ (valueOf (p, ParamID::roomSize), 100.0f);
+                           EXPECT_EQ (valueOf (p, ParamID::outputGain), -24.0f);
+                       } });
+    cases.push_back ({ "algorithm beyond every index", wrapText (paramsXml ("<PARAM id=\"verbAlgo\" value=\"1e999\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           EXPECT_EQ (valueOf (p, ParamID::verbAlgo), 26.0f);
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), algorithmPresets[26].decay);
                        } });
 
     for (const auto& testCase : cases)
@@ -215,9 +225,9 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
 TEST (SavedState, AParameterAHostSetToNaNIsSavedAsItsDefault)
 {
     OrvanePlateAudioProcessor processor;
-    processor.valueTreeState.getParameter (ParamID::decay)->setValue (std::numeric_limits<float>::quiet_NaN());
+    processor.valueTreeState.getParameter (ParamID::decay)->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
 
     const auto saved = saveState (processor);
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
-    EXPECT_TRUE (text.contains ("<PARAM id=\"decay\" value=\"1.399999976158142\"/>")) << text;
+    EXPECT_TRUE (text.contains ("<PARAM id=\"decay\" value=\"1.5\"/>")) << text;
 }

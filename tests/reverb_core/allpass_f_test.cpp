@@ -70,7 +70,6 @@ TEST (Allpass, OutputIsFlushedWhileTheStoredValueIsNot)
     allpass.setFeedback (0.5f);
     EXPECT_EQ (allpass.processSample (std::nanf ("")), 0.0f);
     EXPECT_TRUE (std::isnan (allpass.buffer[0]));
-    EXPECT_TRUE (std::isnan (allpass.readBehind (1)));
 }
 
 } // namespace

@@ -41,15 +41,31 @@ TEST (ModulatedAllpass, SizeZeroChangesNothing)
     EXPECT_EQ (allpass.span, 2);
 }
 
-TEST (ModulatedAllpass, HalfwayReadInterpolatesBetweenNeighbouringDelays)
+TEST (ModulatedAllpass, FractionalReadInterpolatesBetweenTheTwoNeighbouringDelays)
 {
-    // Length 4, span 1, m = -0.5: k = 0 and frac = 0.5, so the reads are the
-    // inputs of 3 and 4 steps ago: y = 0.5 (x[n-3] - y[n-1]) + x[n-4].
-    fv3::allpassm_f allpass;
-    allpass.setsize (4, 1);
-    const std::vector<float> expected { 0, 0, 0, 0.5f, 0.75f, -0.375f, 0.1875f };
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ (allpass.processSample (i == 0 ? 1.0f : 0.0f, -0.5f), expected[i]) << i;
+    // Length 4, span 1, no feedback: m sets q = m + 1 = k + frac, and the step
+    // reads the inputs of 3 + k and 4 + k steps ago, the nearer weighted by
+    // 1 - frac: y = (1 - frac) (x[n-3-k] - y[n-1]) + x[n-4-k].
+    const struct { float modulation; int k; float weight; } cases[] = {
+        { -0.5f, 0, 0.5f }, { -0.75f, 0, 0.75f }, { 0.25f, 1, 0.75f }, { 0.0f, 1, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        fv3::allpassm_f allpass;
+        allpass.setsize (4, 1);
+        std::vector<float> x (16, 0.0f);
+        x[0] = 1.0f;
+        x[2] = -0.5f;
+        const auto past = [&x] (int n) { return n >= 0 ? x[static_cast<std::size_t> (n)] : 0.0f; };
+
+        float expected = 0.0f;
+        for (int n = 0; n < 16; ++n)
+        {
+            expected = c.weight * (past (n - 3 - c.k) - expected) + past (n - 4 - c.k);
+            EXPECT_EQ (allpass.processSample (x[static_cast<std::size_t> (n)], c.modulation), expected)
+                << "m " << c.modulation << ", sample " << n;
+        }
+    }
 }
 
 TEST (ModulatedAllpass, FeedbackFormsAnAllpassAroundTheInterpolatedRead)

@@ -37,14 +37,20 @@ TEST (DcBlock, ConstantInputDecaysToZero)
     EXPECT_EQ (block.lastOutput, 0.0f);
 }
 
-TEST (DcBlock, NonFiniteInputGivesSilenceUntilCleared)
+TEST (DcBlock, ANonFiniteInputSilencesThatSampleOnly)
 {
-    fv3::dcblock_f block;
-    block.setCutHz (10.0f, 48000.0f);
-    EXPECT_EQ (block.processSample (std::numeric_limits<float>::infinity()), 0.0f);
-    EXPECT_EQ (block.processSample (1.0f), 0.0f);
-    block.zeroState();
-    EXPECT_EQ (block.processSample (1.0f), 1.0f);
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() })
+    {
+        fv3::dcblock_f block, clean;
+        block.setCutHz (10.0f, 48000.0f);
+        clean.setCutHz (10.0f, 48000.0f);
+        EXPECT_EQ (block.processSample (bad), 0.0f) << bad;
+        // From then on it answers like a block that saw silence instead.
+        clean.processSample (0.0f);
+        for (const float x : { 1.0f, 0.5f, -0.25f })
+            EXPECT_EQ (block.processSample (x), clean.processSample (x)) << bad;
+    }
 }
 
 } // namespace

@@ -86,21 +86,23 @@ TEST (Delay, ZeroBufferClearsContentAndPositionButKeepsTheLength)
     EXPECT_EQ (empty.getSize(), 0);
 }
 
-TEST (Delay, TheSplitStepAndBackwardReadsMatchTheWholeStep)
+// The reverb units run a delay through its cursor, split into a read early
+// in the sample and a store late in it; both must match the whole step.
+TEST (Delay, TheCursorsSplitStepMatchesTheWholeStep)
 {
     fv3::delay_f whole, split;
     whole.setsize (4);
     split.setsize (4);
+    fv3::delay_f::Cursor cursor (split);
     for (float x : { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f })
     {
-        const float oldest = split.readOldest();
-        split.storeAndAdvance (x);
+        const float oldest = cursor.oldest();
+        cursor.store (x);
         EXPECT_EQ (oldest, whole.processSample (x));
-        EXPECT_EQ (split.readBehind (1), x);
     }
-    // After 6 inputs: offsets 1 .. 4 hold 6, 5, 4, 3.
-    EXPECT_EQ (split.readBehind (2), 5.0f);
-    EXPECT_EQ (split.readBehind (4), 3.0f);
+    cursor.storeTo (split);
+    EXPECT_EQ (split.index, whole.index);
+    EXPECT_EQ (run (split, { 7, 8 }), (std::vector<float> { 3, 4 }));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <random>
 #include <string>
@@ -408,12 +409,19 @@ TEST (EarlyRef, AFailedLoadIsReportedLeavesNoListAndPassesTheFailureOn)
     }
 }
 
-TEST (EarlyRef, WithNoListLoadedOnlyTheDryShareIsWritten)
+TEST (EarlyRef, NoListOrNoSamplesLeavesTheOutputsUntouched)
 {
-    EarlyRefProbe unit;
-    unit.releaseReflections();
-    unit.releaseReflections(); // nothing loaded: does nothing
-    ASSERT_EQ (unit.tapCountL, 0);
+    const auto loaded = [] (EarlyRefProbe&) {};
+    const auto released = [] (EarlyRefProbe& unit) {
+        unit.releaseReflections();
+        unit.releaseReflections(); // nothing loaded: does nothing
+    };
+    const struct
+    {
+        const char* name;
+        void (*prepare) (EarlyRefProbe&);
+        std::int32_t count;
+    } cases[] = { { "count 0", loaded, 0 }, { "count -5", loaded, -5 }, { "no list", released, 300 } };
 
     StereoBlock in (300);
     for (std::size_t i = 0; i < in.left.size(); ++i)
@@ -421,26 +429,60 @@ TEST (EarlyRef, WithNoListLoadedOnlyTheDryShareIsWritten)
         in.left[i] = 0.01f * static_cast<float> (i);
         in.right[i] = -0.02f * static_cast<float> (i);
     }
-    StereoBlock out (300, 123.0f);
-    unit.processStereo (in.left.data(), in.right.data(), out.left.data(), out.right.data(), 300);
-    for (std::size_t i = 0; i < in.left.size(); ++i)
+    for (const auto& c : cases)
     {
-        ASSERT_EQ (out.left[i], in.left[i] * dryGain) << i;
-        ASSERT_EQ (out.right[i], in.right[i] * dryGain) << i;
+        EarlyRefProbe unit;
+        c.prepare (unit);
+        StereoBlock out (300, 123.0f);
+        unit.processStereo (in.left.data(), in.right.data(), out.left.data(), out.right.data(), c.count);
+        EXPECT_EQ (out.left, std::vector<float> (300, 123.0f)) << c.name;
+        EXPECT_EQ (out.right, std::vector<float> (300, 123.0f)) << c.name;
     }
 }
 
-TEST (EarlyRef, NonPositiveCountsLeaveTheOutputsUntouched)
+// A delay that no tap line can hold is refused like a failed allocation: one
+// line on stderr and no list kept, so nothing can read past a line.
+TEST (EarlyRef, AListWithADelayNoTapLineCanHoldIsRefused)
 {
-    fv3::earlyref_f unit;
-    const float in[1] = { 1.0f };
-    for (const std::int32_t n : { 0, -5 })
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
     {
-        float outL[1] = { 7.0f }, outR[1] = { 7.0f };
-        unit.processStereo (in, in, outL, outR, n);
-        EXPECT_EQ (outL[0], 7.0f) << n;
-        EXPECT_EQ (outR[0], 7.0f) << n;
+        const char* name;
+        float delay;
+        bool onTheLeft;
+    } cases[] = {
+        { "NaN", nan, true },           { "infinite", inf, false },  { "minus infinite", -inf, true },
+        { "negative", -0.001f, false }, { "too long", 5.0e4f, true }, { "float max", 3.4e38f, false },
+    };
+    for (const auto& c : cases)
+    {
+        const float good[] = { 0.004f, 0.02f, 0.05f };
+        const float gains[] = { 0.5f, -0.3f, 0.2f };
+        float bad[] = { 0.004f, 0.02f, 0.05f };
+        bad[1] = c.delay;
+
+        EarlyRefProbe unit;
+        testing::internal::CaptureStderr();
+        unit.loadReflection (c.onTheLeft ? bad : good, gains, c.onTheLeft ? good : bad, gains, 3, 3);
+        EXPECT_EQ (testing::internal::GetCapturedStderr(), "earlyref::loadReflection() invalid delay\n") << c.name;
+        EXPECT_EQ (unit.tapCountL, 0) << c.name;
+        EXPECT_EQ (unit.tapCountR, 0) << c.name;
+        EXPECT_EQ (unit.tapDelayL, nullptr) << c.name;
+        EXPECT_EQ (unit.tapDelayR, nullptr) << c.name;
+
+        StereoBlock out (64, 5.0f);
+        const StereoBlock in (64, 0.25f);
+        unit.processStereo (in.left.data(), in.right.data(), out.left.data(), out.right.data(), 64);
+        EXPECT_EQ (out.left, std::vector<float> (64, 5.0f)) << c.name;
     }
+
+    // A room scale that stretches the built-in set beyond any line is refused too.
+    EarlyRefProbe unit;
+    testing::internal::CaptureStderr();
+    unit.setRoomScale (1.0e12f);
+    EXPECT_EQ (testing::internal::GetCapturedStderr(), "earlyref::loadReflection() invalid delay\n");
+    EXPECT_EQ (unit.tapCountL, 0);
 }
 
 } // namespace

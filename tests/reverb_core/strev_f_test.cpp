@@ -221,6 +221,38 @@ TEST (StrevSizing, FailedResizeLeavesEveryTapInsideItsBuffer)
     }
 }
 
+TEST (StrevSizing, AFailedFirstSizingLeavesATankThatWritesNothingUntilSized)
+{
+    constexpr int bufferCount = 12;
+    constexpr std::size_t n = 3000;
+    const Stereo in = noiseBurst (n, n, 37);
+    fv3::strev_f fresh;
+    fresh.setSamplingRate (48000.0f);
+    const Stereo expected = render (fresh, in);
+
+    for (int failing = 0; failing < bufferCount; ++failing)
+    {
+        SCOPED_TRACE (failing);
+        fv3::strev_f tank;
+        {
+            testing::internal::CaptureStderr();
+            test_support::ScopedAllocationFailure failure (failing);
+            EXPECT_THROW (tank.setSamplingRate (48000.0f), std::bad_alloc);
+            testing::internal::GetCapturedStderr();
+        }
+
+        Stereo out { std::vector<float> (n, 7.0f), std::vector<float> (n, 7.0f) };
+        tank.processStereo (in.left.data(), in.right.data(), out.left.data(), out.right.data(), static_cast<std::int32_t> (n));
+        EXPECT_EQ (out.left, std::vector<float> (n, 7.0f));
+        EXPECT_EQ (out.right, std::vector<float> (n, 7.0f));
+
+        tank.setSamplingRate (48000.0f);
+        const Stereo sized = render (tank, in);
+        EXPECT_EQ (sized.left, expected.left);
+        EXPECT_EQ (sized.right, expected.right);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Settings
 
@@ -330,16 +362,58 @@ TEST (StrevSettings, WanderIsLimitedToUnitRange)
     }
 }
 
-TEST (StrevSettings, DcCutIsLimitedToZeroAndNyquist)
+TEST (StrevSettings, DcCutCoefficientIsMadeWithinZeroAndNyquist)
 {
     TankProbe tank;
     tank.setSamplingRate (48000.0f);
     EXPECT_NEAR (tank.dcBlocker.coefficient, 0.997735f, 1e-6);
     tank.setDcCutHz (-5.0f);
-    EXPECT_EQ (tank.getDcCutHz(), 0.0f);
+    EXPECT_EQ (tank.getDcCutHz(), -5.0f);
     EXPECT_FLOAT_EQ (tank.dcBlocker.coefficient, 1.0f);
+
     tank.setDcCutHz (30000.0f);
-    EXPECT_EQ (tank.getDcCutHz(), 24000.0f);
+    EXPECT_EQ (tank.getDcCutHz(), 30000.0f);
+    fv3::dcblock_f atNyquist;
+    atNyquist.setCutHz (24000.0f, 48000.0f);
+    EXPECT_EQ (tank.dcBlocker.coefficient, atNyquist.coefficient);
+}
+
+// A frequency above half of a rate the tank passes through must be in force
+// again, unchanged, once the rate is back up.
+TEST (StrevSettings, FilterFrequenciesSurviveAStayAtALowRate)
+{
+    struct Case
+    {
+        const char* name;
+        void (fv3::strev_f::*set) (float);
+        float (fv3::strev_f::*get)() const;
+        float hz;
+    };
+    const Case cases[] = {
+        { "input damping", &fv3::strev_f::setInputDampingHz, &fv3::strev_f::getInputDampingHz, 10000.0f },
+        { "tank damping", &fv3::strev_f::setTankDampingHz, &fv3::strev_f::getTankDampingHz, 7000.0f },
+        { "output damping", &fv3::strev_f::setOutputDampingHz, &fv3::strev_f::getOutputDampingHz, 10000.0f },
+        { "DC cut", &fv3::strev_f::setDcCutHz, &fv3::strev_f::getDcCutHz, 4500.0f },
+        { "LFO smoothing", &fv3::strev_f::setLfoSmoothingHz, &fv3::strev_f::getLfoSmoothingHz, 5000.0f },
+    };
+    const Stereo in = noiseBurst (12000, 6000, 31);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        fv3::strev_f travelled, fresh;
+        travelled.setSamplingRate (48000.0f);
+        (travelled.*c.set) (c.hz);
+        travelled.setSamplingRate (8000.0f);
+        travelled.setSamplingRate (48000.0f);
+        fresh.setSamplingRate (48000.0f);
+        (fresh.*c.set) (c.hz);
+
+        EXPECT_EQ ((travelled.*c.get)(), c.hz);
+        const Stereo expected = render (fresh, in);
+        const Stereo out = render (travelled, in);
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -144,6 +144,49 @@ TEST (PlateEngineSettings, AppliesABlockOnlyWhenItsVersionOrAValueChanged)
     }
 }
 
+TEST (PlateEngineSettings, AValueWithinRoundingOfItsTargetLetsTheRampGoOn)
+{
+    const struct
+    {
+        const char* name;
+        float EngineSettings::*field;
+    } rampedFields[] = { { "early send", &EngineSettings::earlySend }, { "early level", &EngineSettings::earlyLvl },
+                         { "late level", &EngineSettings::lateLvl },   { "modulation rate", &EngineSettings::modRate },
+                         { "modulation depth", &EngineSettings::modDepth }, { "width", &EngineSettings::width } };
+    constexpr float value = 0.6f;
+
+    for (const auto& [name, field] : rampedFields)
+    {
+        SCOPED_TRACE (name);
+        auto steady = preparedEngine (48000);
+        auto nudged = preparedEngine (48000);
+        StereoBlock input (512);
+        juce::Random random (3);
+        for (auto* channel : { &input.left, &input.right })
+            for (auto& sample : *channel)
+                sample = random.nextFloat() - 0.5f;
+
+        // Both engines re-apply their settings mid-ramp; one of them gets the value a float step higher.
+        for (int block = 0; block < 3; ++block)
+        {
+            for (auto* engine : { steady.get(), nudged.get() })
+            {
+                engine->pendingSettings.*field = value;
+                ++engine->pendingSettings.version;
+            }
+            if (block == 1)
+                nudged->pendingSettings.*field = std::nextafter (value, 1.0f);
+
+            const int length = block == 0 ? 128 : 512;
+            StereoBlock fromSteady (length), fromNudged (length);
+            steady->process (input.inputs(), fromSteady.outputs(), length);
+            nudged->process (input.inputs(), fromNudged.outputs(), length);
+            ASSERT_EQ (fromSteady.left, fromNudged.left) << "block " << block;
+            ASSERT_EQ (fromSteady.right, fromNudged.right) << "block " << block;
+        }
+    }
+}
+
 TEST (PlateEngineSettings, ClearingTheReverbSilencesTheTailAndRestoresTheLateGains)
 {
     auto cleared = preparedEngine (48000);

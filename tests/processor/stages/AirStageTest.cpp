@@ -16,39 +16,72 @@ Coefficients::Ptr shelf (double sampleRate, float cornerHz, float gainDb)
 }
 } // namespace
 
+// Above 20 kHz the corner stands at 10 kHz; at lower rates it moves to 0.45 x rate.
 TEST (AirStage, ShelfGlidesOneStepPerBlockOnTheStandardShelf)
 {
-    constexpr double rate = 48000.0;
-    AirStage air;
-    air.prepare (rate, 2);
+    const struct
+    {
+        double sampleRate;
+        float cornerHz;
+    } cases[] = { { 48000.0, 10000.0f }, { 44100.0, 10000.0f }, { 22050.0, 10000.0f }, { 20000.0, 9000.0f }, { 16000.0, 7200.0f } };
 
-    // The expected glide: 96 linear steps from 0 to +6 dB, one per block.
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> expectedDb;
-    expectedDb.reset (rate, 0.002);
-    expectedDb.setCurrentAndTargetValue (0.0f);
-    expectedDb.setTargetValue (6.0f);
+    for (const auto& c : cases)
+    {
+        AirStage air;
+        air.prepare (c.sampleRate, 2);
 
-    juce::dsp::IIR::Filter<float> reference[2] = { { shelf (rate, 10000.0f, 0.0f) }, { shelf (rate, 10000.0f, 0.0f) } };
+        // The expected glide: floor (rate x 2 ms) linear steps from 0 to +6 dB, one per block.
+        juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> expectedDb;
+        expectedDb.reset (c.sampleRate, 0.002);
+        expectedDb.setCurrentAndTargetValue (0.0f);
+        expectedDb.setTargetValue (6.0f);
+
+        juce::dsp::IIR::Filter<float> reference[2] = { { shelf (c.sampleRate, c.cornerHz, 0.0f) },
+                                                        { shelf (c.sampleRate, c.cornerHz, 0.0f) } };
+
+        for (int block = 0; block < 120; ++block)
+        {
+            const auto input = makeNoise (2, 32, block);
+            auto buffer = input;
+            air.setAmount (50.0f);
+            air.process (buffer);
+
+            const auto blockDb = expectedDb.getNextValue();
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                *reference[channel].coefficients = *shelf (c.sampleRate, c.cornerHz, blockDb);
+                std::vector<float> expected (32);
+
+                for (int i = 0; i < 32; ++i)
+                    expected[(size_t) i] = reference[channel].processSample (input.getSample (channel, i));
+
+                ASSERT_TRUE (sameSamples (expected.data(), buffer.getReadPointer (channel), 32))
+                    << c.sampleRate << " Hz, block " << block << ", channel " << channel;
+            }
+        }
+    }
+}
+
+TEST (AirStage, AnAmountWithinRoundingOfTheCurrentOneLetsTheGlideGoOn)
+{
+    // One float step above 50 % moves the gain target by one rounding step.
+    const auto nearAmount = std::nextafter (50.0f, 100.0f);
+    ASSERT_NE (nearAmount * 12.0f / 100.0f, 6.0f);
+
+    AirStage steady, nudged;
+    steady.prepare (48000.0, 2);
+    nudged.prepare (48000.0, 2);
 
     for (int block = 0; block < 120; ++block)
     {
-        const auto input = makeNoise (2, 32, block);
-        auto buffer = input;
-        air.setAmount (50.0f);
-        air.process (buffer);
-
-        const auto blockDb = expectedDb.getNextValue();
-
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            *reference[channel].coefficients = *shelf (rate, 10000.0f, blockDb);
-            std::vector<float> expected (32);
-
-            for (int i = 0; i < 32; ++i)
-                expected[(size_t) i] = reference[channel].processSample (input.getSample (channel, i));
-
-            ASSERT_TRUE (sameSamples (expected.data(), buffer.getReadPointer (channel), 32)) << "block " << block << ", channel " << channel;
-        }
+        auto steadyBlock = makeNoise (2, 32, block);
+        auto nudgedBlock = steadyBlock;
+        steady.setAmount (50.0f);
+        nudged.setAmount (block == 40 ? nearAmount : 50.0f);
+        steady.process (steadyBlock);
+        nudged.process (nudgedBlock);
+        ASSERT_TRUE (sameBuffers (steadyBlock, nudgedBlock)) << "block " << block;
     }
 }
 
@@ -87,7 +120,7 @@ TEST (AirStage, PrepareLeavesTheCurrentGainOnTheCoefficientsItBuilt)
     auto impulse = makeImpulse (1, 64);
     air.process (impulse);
 
-    juce::dsp::IIR::Filter<float> reference (shelf (400.0, 0.45f * 400.0f, 6.0f));
+    juce::dsp::IIR::Filter<float> reference (shelf (400.0, 180.0f, 6.0f));
     std::vector<float> expected (64);
 
     for (int i = 0; i < 64; ++i)

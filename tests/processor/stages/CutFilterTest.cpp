@@ -81,18 +81,21 @@ TEST (CutFilter, GlideLastsTwoMillisecondsOfSteps)
     }
 }
 
-TEST (CutFilter, RepeatingTheTargetDoesNotRestartTheGlide)
+TEST (CutFilter, RepeatingTheTargetOrOneWithinRoundingOfItDoesNotRestartTheGlide)
 {
-    HiCutFilter filter;
-    filter.prepare (48000.0, 1);
-    filter.setTargetCutoff (1000.0f);
+    for (const float repeated : { 1000.0f, std::nextafter (1000.0f, 2000.0f), std::nextafter (1000.0f, 0.0f) })
+    {
+        HiCutFilter filter;
+        filter.prepare (48000.0, 1);
+        filter.setTargetCutoff (1000.0f);
 
-    juce::AudioBuffer<float> block (1, 10);
-    block.clear();
-    filter.process (block);
+        juce::AudioBuffer<float> block (1, 10);
+        block.clear();
+        filter.process (block);
 
-    filter.setTargetCutoff (1000.0f);
-    EXPECT_EQ (samplesUntilSettled (filter, 1000.0f), 96 - 10);
+        filter.setTargetCutoff (repeated);
+        EXPECT_EQ (samplesUntilSettled (filter, 1000.0f), 96 - 10) << repeated;
+    }
 }
 
 TEST (CutFilter, TargetFromAnotherThreadTakesEffectFromTheNextSample)
@@ -153,18 +156,35 @@ TEST (CutFilter, PrepareLeavesTheCurrentCutoffOnTheCoefficientsItBuilt)
     EXPECT_TRUE (sameSamples (reference.data(), impulse.getReadPointer (0), 64));
 }
 
-TEST (CutFilter, HighCutAboveNyquistIsBuiltJustBelowIt)
+// Both filters start at 20 kHz. From 40 kHz up that cutoff lies at or below Nyquist and is built as
+// it stands; lower rates hold it at 0.45 x rate.
+TEST (CutFilter, CutoffsAreBuiltAsAskedWhereTheRateHoldsThemAndKeptBelowNyquistElsewhere)
 {
-    // 20000 Hz at 32 kHz lies above Nyquist; the filter holds 0.45 x 32000 = 14400 Hz instead.
-    HiCutFilter filter;
-    filter.prepare (32000.0, 1);
+    const struct
+    {
+        double sampleRate;
+        float builtHz;
+    } cases[] = { { 96000.0, 20000.0f }, { 48000.0, 20000.0f }, { 44100.0, 20000.0f }, { 40000.0, 20000.0f },
+                  { 32000.0, 14400.0f }, { 22050.0, 9922.5f } };
 
-    const auto input = makeNoise (1, 4096);
-    auto buffer = input;
-    filter.process (buffer);
+    for (const auto& c : cases)
+    {
+        const auto input = makeNoise (1, 4096);
+        auto lowCut = input;
+        auto highCut = input;
+        LoCutFilter lo;
+        HiCutFilter hi;
+        lo.prepare (c.sampleRate, 1);
+        hi.prepare (c.sampleRate, 1);
+        lo.process (lowCut);
+        hi.process (highCut);
 
-    const auto reference = runFixedFilter (Coefficients::makeLowPass (32000.0, 0.45f * 32000.0f, 0.7071f), input.getReadPointer (0), 4096);
-    EXPECT_TRUE (sameSamples (reference.data(), buffer.getReadPointer (0), 4096));
+        const auto* in = input.getReadPointer (0);
+        EXPECT_TRUE (sameSamples (runFixedFilter (Coefficients::makeHighPass (c.sampleRate, c.builtHz, 0.7071f), in, 4096).data(),
+                                  lowCut.getReadPointer (0), 4096)) << c.sampleRate << " Hz, low cut";
+        EXPECT_TRUE (sameSamples (runFixedFilter (Coefficients::makeLowPass (c.sampleRate, c.builtHz, 0.7071f), in, 4096).data(),
+                                  highCut.getReadPointer (0), 4096)) << c.sampleRate << " Hz, high cut";
+    }
 }
 
 // Blocks in which one filter or the other glides, then both settled, stereo and mono.

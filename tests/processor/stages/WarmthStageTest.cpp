@@ -75,6 +75,27 @@ TEST (WarmthStage, FirstActivationFadesInFromZeroDriveOnTheFirstChannel)
     EXPECT_LT (earlyLevel (fromFresh), 0.5f * earlyLevel (fromSettled));
 }
 
+TEST (WarmthStage, AnAmountWithinRoundingOfTheCurrentOneLetsTheGlideGoOn)
+{
+    const auto driveFor = [] (float amount) { return juce::Decibels::decibelsToGain (amount * 12.0f / 100.0f); };
+    auto nearAmount = std::nextafter (50.0f, 100.0f);
+    while (driveFor (nearAmount) == driveFor (50.0f))
+        nearAmount = std::nextafter (nearAmount, 100.0f);
+    ASSERT_TRUE (juce::approximatelyEqual (driveFor (nearAmount), driveFor (50.0f)));
+
+    // Blocks of 8 stereo samples spend 32 of the 96 glide steps each.
+    WarmthStage steady, nudged;
+    steady.prepare (rate, 8, 2);
+    nudged.prepare (rate, 8, 2);
+
+    for (int block = 0; block < 6; ++block)
+    {
+        const auto input = makeNoise (2, 8, block, 0.5f);
+        EXPECT_TRUE (sameBuffers (processed (steady, 50.0f, input), processed (nudged, block == 1 ? nearAmount : 50.0f, input)))
+            << "block " << block;
+    }
+}
+
 TEST (WarmthStage, OversizedBlockIsTakenInSlicesOfThePreparedSize)
 {
     WarmthStage whole, sliced;
