@@ -9,6 +9,7 @@ namespace
 constexpr double maxSampleRate = 768000.0;
 constexpr int maxBlockSize = 65536;
 constexpr double maxTailSeconds = 600.0;
+constexpr double maxAutomationSeconds = 24.0 * 3600.0;
 
 const char* const renderOnlyOptions[] = { "--algorithm", "--algorithm-index", "--set", "--automate", "--rate",
                                           "--block", "--tail", "--passthrough" };
@@ -65,7 +66,7 @@ AutomationPoint parseAutomationPoint (const juce::String& text)
         throw HostError ("--automate needs ID=VALUE@SECONDS, not \"" + text + "\"");
 
     const auto seconds = parseNumber (time, "--automate");
-    requireWithin (seconds, 0.0, maxTailSeconds, "the time of --automate");
+    requireWithin (seconds, 0.0, maxAutomationSeconds, "the time of --automate");
     return { parseAssignment (text.upToLastOccurrenceOf ("@", false, false)), seconds };
 }
 
