@@ -70,9 +70,21 @@ thread_local bool WrapperStandIn::deliveringHostChange = false;
 class PresetAnnouncementTest : public ::testing::Test
 {
 protected:
-    static void runMessageLoop (int milliseconds = 200)
+    // Runs the message loop until a probe timer slower than the announcer's checks has fired twice, so
+    // every faster timer has had its turn since the call, however late the timer thread started.
+    static void letTimersRun()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        struct Probe : juce::Timer
+        {
+            void timerCallback() override { ++ticks; }
+            int ticks = 0;
+        };
+
+        Probe probe;
+        probe.startTimer (100);
+
+        for (int slice = 0; slice < 1000 && probe.ticks < 2; ++slice)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }
 
     // Every preset parameter as the plug-in holds it, in the host's normalised terms.
@@ -81,8 +93,6 @@ protected:
         for (const auto* id : presetParameterIds)
             EXPECT_EQ (wrapper.heldByHost (id), parameter (processor, id).getValue()) << id;
     }
-
-    juce::ScopedJuceInitialiser_GUI messageThread;
 };
 
 using PresetAnnouncementConcurrencyTest = PresetAnnouncementTest;
@@ -99,7 +109,7 @@ TEST_F (PresetAnnouncementTest, APresetTheHostChoosesOnItsAudioThreadReachesTheH
     ASSERT_FLOAT_EQ (plainValue (*processor, ParamID::decay), 3.8f);
     EXPECT_EQ (wrapper.notificationsOf (ParamID::decay), 0) << "the wrapper should drop it at first";
 
-    runMessageLoop();
+    letTimersRun();
 
     expectHostHoldsThePluginsValues (wrapper, *processor);
     for (const auto* id : presetParameterIds)
@@ -116,7 +126,7 @@ TEST_F (PresetAnnouncementTest, APresetChosenInTheEditorNotifiesTheHostOncePerPa
     algorithm.beginChangeGesture();
     algorithm.setValueNotifyingHost (algorithm.convertTo0to1 (8.0f));
     algorithm.endChangeGesture();
-    runMessageLoop();
+    letTimersRun();
 
     expectHostHoldsThePluginsValues (wrapper, *processor);
     for (const auto* id : presetParameterIds)
@@ -140,7 +150,7 @@ TEST_F (PresetAnnouncementTest, ARestoreThatChangesTheAlgorithmAnnouncesNothingA
     for (size_t i = 0; i < afterRestore.size(); ++i)
         afterRestore[i] = wrapper.notificationsOf (presetParameterIds[i]);
 
-    runMessageLoop();
+    letTimersRun();
 
     for (size_t i = 0; i < afterRestore.size(); ++i)
         EXPECT_EQ (wrapper.notificationsOf (presetParameterIds[i]), afterRestore[i]) << presetParameterIds[i];
@@ -171,10 +181,10 @@ TEST_F (PresetAnnouncementConcurrencyTest, TheHostEndsWithThePluginsValuesWhileT
     });
 
     while (audioRunning)
-        runMessageLoop (5);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     audio.join();
-    runMessageLoop();
+    letTimersRun();
 
     expectHostHoldsThePluginsValues (wrapper, *processor);
 }
