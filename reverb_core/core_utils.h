@@ -56,16 +56,17 @@ inline bool needsFlush (float v) noexcept
 }
 
 // v when it is a normal number or a zero, otherwise +0. Same results as
-// needsFlush, in the form cheapest for hot loops: adding one to the exponent
-// field takes 0 to 1, 255 to 0 and every normal exponent to 2 or more, so a
-// normal value costs one comparison and only the rare rest needs the zero test.
+// needsFlush, in the form cheapest for hot loops: with the sign shifted out
+// the exponent field tops the word, and adding one to it takes 0 to 1, 255 to
+// 0 and every normal exponent to 2 or more, so a normal value costs one
+// addition and one comparison, and only the rare rest needs the zero test.
 inline float flush (float v) noexcept
 {
     std::uint32_t bits;
     std::memcpy (&bits, &v, sizeof bits);
-    if (((bits + 0x00800000u) & 0x7f800000u) >= 0x01000000u)
+    if ((bits << 1) + 0x01000000u >= 0x02000000u)
         return v;
-    return (bits << 1) == 0 ? v : 0.0f;
+    return (bits & 0x7fffffffu) == 0 ? v : 0.0f;
 }
 
 // v unless it is infinite or NaN, then 0. Subnormal values pass, so finite
