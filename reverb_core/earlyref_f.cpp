@@ -111,7 +111,7 @@ std::unique_ptr<float[]> allocateTapArray (std::int32_t n)
 {
     try
     {
-        return std::unique_ptr<float[]> (new float[n]);
+        return std::unique_ptr<float[]> (new float[static_cast<std::size_t> (n)]);
     }
     catch (const std::bad_alloc&)
     {
@@ -242,13 +242,15 @@ void earlyref_f::loadReflection (const float* delaysL, const float* gainsL, cons
     const float scaledRate = getScaledRate();
     for (std::int32_t i = 0; i < countL; ++i)
     {
-        tapGainL[i] = gainsL[i];
-        tapDelayL[i] = scaledRate * delaysL[i];
+        const auto tap = static_cast<std::size_t> (i);
+        tapGainL[tap] = gainsL[i];
+        tapDelayL[tap] = scaledRate * delaysL[i];
     }
     for (std::int32_t i = 0; i < countR; ++i)
     {
-        tapGainR[i] = gainsR[i];
-        tapDelayR[i] = scaledRate * delaysR[i];
+        const auto tap = static_cast<std::size_t> (i);
+        tapGainR[tap] = gainsR[i];
+        tapDelayR[tap] = scaledRate * delaysR[i];
     }
     tapLineL.setsize (tapLineLength (delaysL, countL, scaledRate));
     tapLineR.setsize (tapLineLength (delaysR, countR, scaledRate));

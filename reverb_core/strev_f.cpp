@@ -437,19 +437,19 @@ struct strev_f::Loop
     void modulate (std::int32_t length) noexcept
     {
         firstorder_f smoothing1 = tank.lfoSmoothing1, smoothing2 = tank.lfoSmoothing2;
-        quadosc_f lfo1 = tank.lfo1, lfo2 = tank.lfo2;
+        quadosc_f runLfo1 = tank.lfo1, runLfo2 = tank.lfo2;
 
         tank.noise.nextSamples (noise, length);
         for (std::int32_t i = 0; i < length; ++i)
         {
-            modulation1[i] = smoothing1.processSample ((lfo1.nextSample() + noise[i] * modulationNoise) * wander);
-            modulation2[i] = smoothing2.processSample ((lfo2.nextSample() - noise[i] * modulationNoise) * wander);
+            modulation1[i] = smoothing1.processSample ((runLfo1.nextSample() + noise[i] * modulationNoise) * wander);
+            modulation2[i] = smoothing2.processSample ((runLfo2.nextSample() - noise[i] * modulationNoise) * wander);
         }
 
         tank.lfoSmoothing1 = smoothing1;
         tank.lfoSmoothing2 = smoothing2;
-        tank.lfo1 = lfo1;
-        tank.lfo2 = lfo2;
+        tank.lfo1 = runLfo1;
+        tank.lfo2 = runLfo2;
 
         findReads (modulation1, tank.modAllpass1.spanF, whole1, weight1, length);
         findReads (modulation2, tank.modAllpass2.spanF, whole2, weight2, length);
@@ -517,7 +517,7 @@ struct strev_f::Loop
     {
         for (int k = 0; k < tapCount; ++k)
         {
-            const Ring& ring = runStart[static_cast<int> (outputTaps[k].buffer)];
+            const Ring& ring = runStart[static_cast<std::size_t> (outputTaps[k].buffer)];
             std::int32_t first = ring.index + 1 - tank.tapOffsets[k];
             if (first < 0)
                 first += ring.size;

@@ -320,7 +320,7 @@ TEST (EarlyRef, OutputDoesNotDependOnHowTheInputIsCutIntoCalls)
     for (const float preDelayMs : { 0.0f, 35.0f })
     {
         std::vector<StereoBlock> outputs;
-        for (const std::size_t block : { 256, 1, 9, 1000 })
+        for (const std::size_t block : { 256u, 1u, 9u, 1000u })
         {
             fv3::earlyref_f unit;
             unit.setSamplingRate (44100.0f);

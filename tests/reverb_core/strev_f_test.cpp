@@ -142,7 +142,7 @@ const SizingCase sizingCases[] = {
 
 void expectSizing (const TankProbe& tank, const SizingCase& c)
 {
-    for (int k = 0; k < 4; ++k)
+    for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ (tank.inputAllpass[k].getSize(), c.inputAllpass[k]) << "input all-pass " << k;
     EXPECT_EQ (tank.modAllpass1.span, c.span);
     EXPECT_EQ (tank.modAllpass2.span, c.span);
@@ -155,7 +155,7 @@ void expectSizing (const TankProbe& tank, const SizingCase& c)
     EXPECT_EQ (tank.tankDelay3.getSize(), c.tankDelay[2]);
     EXPECT_EQ (tank.tankDelay4.getSize(), c.tankDelay[3]);
     EXPECT_EQ (tank.meanTankDelay, c.meanTankDelay);
-    for (int k = 0; k < 14; ++k)
+    for (std::size_t k = 0; k < 14; ++k)
         EXPECT_EQ (tank.tapOffsets[k], c.taps[k]) << "tap " << k;
 }
 
@@ -662,7 +662,7 @@ TEST (StrevProcessing, ModulatedOutputDoesNotDependOnHowTheInputIsCutIntoCalls)
     for (const float scale : { 1.0f, 0.05f })
     {
         std::vector<Stereo> outputs;
-        for (const std::size_t block : { 256, 1, 97 })
+        for (const std::size_t block : { 256u, 1u, 97u })
         {
             fv3::strev_f tank;
             tank.setSamplingRate (48000.0f);
