@@ -13,7 +13,7 @@ allpass_f::~allpass_f()
 void allpass_f::reserve (std::int32_t n)
 {
     if (n > capacity)
-        growStorage (buffer, size, capacity, n, "allpass", "reserve");
+        growStorage (buffer, size, capacity, n, "allpass");
 }
 
 void allpass_f::setsize (std::int32_t n)
@@ -21,7 +21,7 @@ void allpass_f::setsize (std::int32_t n)
     if (n <= 0)
         return;
     if (n > capacity)
-        growStorage (buffer, size, capacity, n, "allpass", "setsize");
+        growStorage (buffer, size, capacity, n, "allpass");
 
     // Drain the old content through the section itself, in place: the drain
     // visits each position once, and the output for silence replaces it.

@@ -22,7 +22,7 @@ allpassm_f::~allpassm_f()
 void allpassm_f::reserve (std::int32_t n, std::int32_t requestedSpan)
 {
     if (n > 0 && totalLength (n, requestedSpan) > capacity)
-        growStorage (buffer, size, capacity, totalLength (n, requestedSpan), "allpassm", "reserve");
+        growStorage (buffer, size, capacity, totalLength (n, requestedSpan), "allpassm");
 }
 
 void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
@@ -32,7 +32,7 @@ void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
 
     const std::int64_t total = totalLength (n, requestedSpan);
     if (total > capacity)
-        growStorage (buffer, size, capacity, total, "allpassm", "setsize");
+        growStorage (buffer, size, capacity, total, "allpassm");
 
     const std::int32_t s = std::clamp (requestedSpan, std::int32_t { 0 }, n);
     size = static_cast<std::int32_t> (total);

@@ -74,8 +74,7 @@ void zeroFloats (float* data, std::int32_t count)
         data[i] = 0.0f;
 }
 
-void growStorage (float*& buffer, std::int32_t size, std::int32_t& capacity, std::int64_t n, const char* block,
-                  const char* operation)
+void growStorage (float*& buffer, std::int32_t size, std::int32_t& capacity, std::int64_t n, const char* block)
 {
     float* fresh;
     try
@@ -86,7 +85,7 @@ void growStorage (float*& buffer, std::int32_t size, std::int32_t& capacity, std
     }
     catch (const std::bad_alloc&)
     {
-        std::fprintf (stderr, "%s::%s(%ld) bad_alloc\n", block, operation, static_cast<long> (n));
+        std::fprintf (stderr, "%s::setsize(%ld) bad_alloc\n", block, static_cast<long> (n));
         throw;
     }
 

@@ -35,10 +35,10 @@ void zeroFloats (float* data, std::int32_t count);
 // Moves the first `size` values of `buffer` into new zeroed storage of n
 // floats and frees the old one, so a buffer gets room ahead of a resize. On
 // failure (also for n beyond the int32 range) writes
-// "<block>::<operation>(<n>) bad_alloc" to stderr, changes nothing and
-// rethrows std::bad_alloc.
-void growStorage (float*& buffer, std::int32_t size, std::int32_t& capacity, std::int64_t n, const char* block,
-                  const char* operation);
+// "<block>::setsize(<n>) bad_alloc" to stderr, changes nothing and rethrows
+// std::bad_alloc. Room made ahead is setsize's own allocation done early, so
+// it reports the same line.
+void growStorage (float*& buffer, std::int32_t size, std::int32_t& capacity, std::int64_t n, const char* block);
 
 // Re-lays a ring of `size` values in its own storage (room for at least
 // max (size, n) values): the ring read from position `start` on becomes a

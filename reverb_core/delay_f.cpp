@@ -15,7 +15,7 @@ delay_f::~delay_f()
 void delay_f::reserve (std::int32_t n)
 {
     if (n > capacity)
-        growStorage (buffer, size, capacity, n, "delay", "reserve");
+        growStorage (buffer, size, capacity, n, "delay");
 }
 
 void delay_f::setsize (std::int32_t n)
@@ -23,7 +23,7 @@ void delay_f::setsize (std::int32_t n)
     if (n < 0)
         return;
     if (n > capacity)
-        growStorage (buffer, size, capacity, n, "delay", "setsize");
+        growStorage (buffer, size, capacity, n, "delay");
 
     // Keep the newest min (size, n) samples, oldest first, at the end of the
     // new length: each still leaves n steps after it entered when growing.

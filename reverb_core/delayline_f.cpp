@@ -49,7 +49,7 @@ std::int32_t delayline_f::msToLength (float ms) const
 void delayline_f::reserve (std::int32_t n)
 {
     if (n > capacity)
-        growStorage (buffer, size, capacity, n, "delayline", "reserve");
+        growStorage (buffer, size, capacity, n, "delayline");
 }
 
 void delayline_f::setsize (std::int32_t n)
@@ -57,7 +57,7 @@ void delayline_f::setsize (std::int32_t n)
     if (n <= 0)
         return;
     if (n > capacity)
-        growStorage (buffer, size, capacity, n, "delayline", "setsize");
+        growStorage (buffer, size, capacity, n, "delayline");
 
     // Newest first: growing puts the old content behind n - size new zeros,
     // shrinking keeps the newest n samples.
