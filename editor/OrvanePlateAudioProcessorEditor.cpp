@@ -163,23 +163,22 @@ void OrvanePlateAudioProcessorEditor::installValueLabelCallbacks (const ControlS
 {
     const juce::String suffix (spec.suffix);
     const juce::String labelText (spec.labelText);
-    const auto decimals = valueTextDecimals;
     auto* sliderPtr = &slider;
     auto* labelPtr = &label;
 
-    slider.onValueChange = [suffix, decimals, sliderPtr, labelPtr] {
+    slider.onValueChange = [suffix, sliderPtr, labelPtr] {
         if (sliderPtr->isMouseButtonDown())
-            labelPtr->setText (valueText (*sliderPtr, suffix, decimals), juce::dontSendNotification);
+            labelPtr->setText (valueText (*sliderPtr, suffix, valueTextDecimals), juce::dontSendNotification);
     };
 
     slider.onDragEnd = [labelText, labelPtr] { labelPtr->setText (labelText, juce::dontSendNotification); };
 
     auto openedEntryText = std::make_shared<juce::String>();
 
-    label.onEditorShow = [suffix, decimals, labelPtr, sliderPtr, openedEntryText] {
+    label.onEditorShow = [suffix, labelPtr, sliderPtr, openedEntryText] {
         if (auto* textEditor = labelPtr->getCurrentTextEditor())
         {
-            *openedEntryText = valueText (*sliderPtr, suffix, decimals);
+            *openedEntryText = valueText (*sliderPtr, suffix, valueTextDecimals);
             textEditor->setText (*openedEntryText, false);
             textEditor->selectAll();
         }

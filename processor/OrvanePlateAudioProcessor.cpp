@@ -183,6 +183,7 @@ OrvanePlateAudioProcessor::OrvanePlateAudioProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, juce::Identifier ("PARAMS"), createParameterLayout()),
+      presetAnnouncer (*valueTreeState.getParameter (ParamID::verbAlgo), findPresetParameters()),
       engineParameters (makeEngineParameters()),
       inputGain (valueTreeState, ParamID::inputGain),
       focusStrength (valueTreeState, ParamID::focusStrength),
@@ -214,6 +215,14 @@ std::vector<OrvanePlateAudioProcessor::EngineParameter> OrvanePlateAudioProcesso
     std::vector<EngineParameter> parameters;
     for (const auto& spec : engineFieldSpecs)
         parameters.push_back ({ ParameterReference (valueTreeState, spec.id), spec.field, spec.factor });
+    return parameters;
+}
+
+std::vector<juce::AudioProcessorParameter*> OrvanePlateAudioProcessor::findPresetParameters()
+{
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    for (const auto& spec : presetParameterSpecs)
+        parameters.push_back (valueTreeState.getParameter (spec.id));
     return parameters;
 }
 
@@ -360,7 +369,7 @@ void OrvanePlateAudioProcessor::syncEngineSettings() noexcept
     publishIfChanged (pending, lastPublishedSettings);
 }
 
-double OrvanePlateAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double OrvanePlateAudioProcessor::getTailLengthSeconds() const { return tailLength.seconds(); }
 bool OrvanePlateAudioProcessor::acceptsMidi() const { return false; }
 bool OrvanePlateAudioProcessor::producesMidi() const { return false; }
 
@@ -373,7 +382,7 @@ bool OrvanePlateAudioProcessor::hasEditor() const { return true; }
 int OrvanePlateAudioProcessor::getNumPrograms() { return 1; }
 int OrvanePlateAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanePlateAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvanePlateAudioProcessor::getProgramName (int) { return {}; }
+const juce::String OrvanePlateAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void OrvanePlateAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -388,6 +397,8 @@ void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const PresetAnnouncer::RestoreScope restoring (presetAnnouncer);
+
     if (data == nullptr || ! stateTextIsValidUtf8 (data, sizeInBytes))
         return;
 
@@ -484,7 +495,10 @@ void OrvanePlateAudioProcessor::parameterChanged (const juce::String& parameterI
         return;
 
     if (parameterID == ParamID::verbAlgo)
+    {
         applyAlgorithm (algorithmIndexFrom (newValue));
+        presetAnnouncer.presetApplied();
+    }
     else if (parameterID == ParamID::inHiCut)
         inHiCutFilter.setTargetCutoff (clampCutoff (newValue));
     else if (parameterID == ParamID::inLoCut)

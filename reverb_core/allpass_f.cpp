@@ -1,47 +1,40 @@
 #include "reverb_core/allpass_f.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <new>
 
 namespace fv3
 {
 
 allpass_f::~allpass_f()
 {
-    if (buffer != nullptr && size != 0)
-        delete[] buffer;
+    delete[] buffer;
+}
+
+void allpass_f::reserve (std::int32_t n)
+{
+    if (n > capacity)
+        growStorage (buffer, size, capacity, n, "allpass");
 }
 
 void allpass_f::setsize (std::int32_t n)
 {
     if (n <= 0)
         return;
+    if (n > capacity)
+        growStorage (buffer, size, capacity, n, "allpass");
 
-    float* fresh;
-    try
+    // Drain the old content through the section itself, in place: the drain
+    // visits each position once, and the output for silence replaces it.
+    Cursor drain (*this);
+    for (std::int32_t visited = 0; visited < size; ++visited)
     {
-        fresh = new float[static_cast<std::size_t> (n)]();
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::fprintf (stderr, "allpass::setsize(%ld) bad_alloc\n", static_cast<long> (n));
-        throw;
-    }
-
-    // Drain the old content through the section itself: the newest
-    // min (size, n) outputs for silence land at the end of the new buffer.
-    if (size > 0)
-    {
-        const std::int32_t kept = std::min (size, n);
-        for (std::int32_t skipped = size - kept; skipped > 0; --skipped)
-            processSample (0.0f);
-        for (std::int32_t i = 0; i < kept; ++i)
-            fresh[n - kept + i] = processSample (0.0f);
-        delete[] buffer;
+        const std::int32_t position = drain.index;
+        buffer[position] = drain.step (0.0f);
     }
 
-    buffer = fresh;
+    // The newest min (size, n) outputs, oldest first, end the new length.
+    const std::int32_t kept = std::min (size, n);
+    resliceRing (buffer, size, index, n, size - kept, kept);
     size = n;
     index = 0;
 }

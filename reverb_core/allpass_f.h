@@ -54,20 +54,27 @@ public:
         return y;
     }
 
+    // Makes room for n samples, so that a later setsize up to n allocates
+    // nothing; the section itself does not change. On allocation failure
+    // prints one line to stderr, keeps everything and rethrows std::bad_alloc.
+    void reserve (std::int32_t n);
+
     // Resizes; the kept content is drained through processSample (0), so each
     // moved value is the all-pass output for silence. n <= 0 changes nothing.
-    // On allocation failure prints one line to stderr, keeps everything and
-    // rethrows std::bad_alloc.
+    // Allocates only beyond the room it has; on allocation failure prints one
+    // line to stderr, keeps everything and rethrows std::bad_alloc.
     void setsize (std::int32_t n);
 
     void zeroBuffer();
 
     std::int32_t getSize() const noexcept { return size; }
 
+    // The section's buffer is the first `size` samples of `capacity`.
     float feedback = 0.0f;
     float* buffer = nullptr;
     std::int32_t size = 0;
     std::int32_t index = 0;
+    std::int32_t capacity = 0;
 };
 
 } // namespace fv3

@@ -1,17 +1,28 @@
 #include "reverb_core/allpassm_f.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <new>
 
 namespace fv3
 {
 
+namespace
+{
+// The buffer length for nominal length n and the span clamped to [0, n].
+std::int64_t totalLength (std::int32_t n, std::int32_t span)
+{
+    return static_cast<std::int64_t> (n) + std::clamp (span, std::int32_t { 0 }, n);
+}
+} // namespace
+
 allpassm_f::~allpassm_f()
 {
-    if (buffer != nullptr && size != 0)
-        delete[] buffer;
+    delete[] buffer;
+}
+
+void allpassm_f::reserve (std::int32_t n, std::int32_t requestedSpan)
+{
+    if (n > 0 && totalLength (n, requestedSpan) > capacity)
+        growStorage (buffer, size, capacity, totalLength (n, requestedSpan), "allpassm");
 }
 
 void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
@@ -19,27 +30,13 @@ void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
     if (n <= 0)
         return;
 
+    const std::int64_t total = totalLength (n, requestedSpan);
+    if (total > capacity)
+        growStorage (buffer, size, capacity, total, "allpassm");
+
     const std::int32_t s = std::clamp (requestedSpan, std::int32_t { 0 }, n);
-    const std::int64_t total = static_cast<std::int64_t> (n) + s;
-
-    float* fresh = nullptr;
-    try
-    {
-        if (total > std::numeric_limits<std::int32_t>::max())
-            throw std::bad_alloc();
-        fresh = new float[static_cast<std::size_t> (total)]();
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::fprintf (stderr, "allpassm::setsize(%ld) bad_alloc\n", static_cast<long> (total));
-        throw;
-    }
-
-    if (buffer != nullptr && size != 0)
-        delete[] buffer;
-
-    buffer = fresh;
     size = static_cast<std::int32_t> (total);
+    std::fill (buffer, buffer + size, 0.0f);
     span = s;
     spanF = static_cast<float> (s);
     // At span = n the lead of 2 x span equals the buffer length: wrap it.

@@ -90,9 +90,16 @@ public:
 
     void setFeedback (float g) noexcept { feedback = currentFeedback = g; }
 
-    // New zeroed buffer of n + span samples, span clamped to [0, n]; the old
-    // content is dropped. n <= 0 changes nothing. On allocation failure prints
-    // one line to stderr, keeps everything and rethrows std::bad_alloc.
+    // Makes room for setsize (n, span), so that it and every smaller size
+    // later allocate nothing; the all-pass itself does not change. On
+    // allocation failure prints one line to stderr, keeps everything and
+    // rethrows std::bad_alloc.
+    void reserve (std::int32_t n, std::int32_t span);
+
+    // Zeroed buffer of n + span samples, span clamped to [0, n]; the old
+    // content is dropped. n <= 0 changes nothing. Allocates only beyond the
+    // room it has; on allocation failure prints one line to stderr, keeps
+    // everything and rethrows std::bad_alloc.
     void setsize (std::int32_t n, std::int32_t span);
 
     // Clears the buffer and the interpolation, restarts both positions and
@@ -112,6 +119,7 @@ public:
 
     float feedback = 0.0f;
     float currentFeedback = 0.0f;
+    // The all-pass's buffer is the first `size` samples of `capacity`.
     float* buffer = nullptr;
     float interpState = 0.0f;
     float spanF = 0.0f;
@@ -119,6 +127,7 @@ public:
     std::int32_t readIndex = 0;
     std::int32_t writeIndex = 0;
     std::int32_t span = 0;
+    std::int32_t capacity = 0;
 };
 
 } // namespace fv3

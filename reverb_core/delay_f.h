@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace fv3
@@ -40,6 +41,25 @@ public:
         // The full step: an empty delay passes its input through.
         float step (float x) noexcept { return size == 0 ? x : shift (x); }
 
+        // n full steps at once, in place: each sample goes in and comes back
+        // as what its step returns. The samples trade places with the ring
+        // a stretch at a time, so a run costs a few block swaps.
+        void stepInPlace (float* samples, std::int32_t n) noexcept
+        {
+            if (size == 0)
+                return;
+            while (n > 0)
+            {
+                const std::int32_t stretch = n < size - index ? n : size - index;
+                std::swap_ranges (samples, samples + stretch, buffer + index);
+                index += stretch;
+                if (index == size)
+                    index = 0;
+                samples += stretch;
+                n -= stretch;
+            }
+        }
+
         void storeTo (delay_f& d) const noexcept { d.index = index; }
 
         float* const buffer;
@@ -53,9 +73,15 @@ public:
     delay_f (const delay_f&) = delete;
     delay_f& operator= (const delay_f&) = delete;
 
+    // Makes room for n samples, so that a later setsize up to n allocates
+    // nothing; the delay itself does not change. On allocation failure prints
+    // one line to stderr, keeps everything and rethrows std::bad_alloc.
+    void reserve (std::int32_t n);
+
     // Resizes keeping the newest samples in their order (oldest first); n = 0
-    // empties the delay, n < 0 changes nothing. On allocation failure prints
-    // one line to stderr, keeps the old buffer and rethrows std::bad_alloc.
+    // empties the delay, n < 0 changes nothing. Allocates only beyond the room
+    // it has; on allocation failure prints one line to stderr, keeps
+    // everything and rethrows std::bad_alloc.
     void setsize (std::int32_t n);
 
     void zeroBuffer();
@@ -69,9 +95,11 @@ public:
         return y;
     }
 
+    // The delay is the first `size` samples of `capacity`.
     float* buffer = nullptr;
     std::int32_t size = 0;
     std::int32_t index = 0;
+    std::int32_t capacity = 0;
 };
 
 } // namespace fv3

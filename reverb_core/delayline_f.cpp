@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <new>
 
 namespace fv3
 {
@@ -48,39 +46,32 @@ std::int32_t delayline_f::msToLength (float ms) const
     return primeLengths ? nextPrimeLength (n) : n;
 }
 
+void delayline_f::reserve (std::int32_t n)
+{
+    if (n > capacity)
+        growStorage (buffer, size, capacity, n, "delayline");
+}
+
 void delayline_f::setsize (std::int32_t n)
 {
     if (n <= 0)
         return;
+    if (n > capacity)
+        growStorage (buffer, size, capacity, n, "delayline");
 
-    float* fresh;
-    try
-    {
-        fresh = new float[static_cast<std::size_t> (n)]();
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::fprintf (stderr, "delayline::setsize(%ld) bad_alloc\n", static_cast<long> (n));
-        throw;
-    }
-
+    // Newest first: growing puts the old content behind n - size new zeros,
+    // shrinking keeps the newest n samples.
     const std::int32_t kept = std::min (size, n);
-    const std::int32_t offset = size <= n ? n - size : 0;
-    for (std::int32_t i = 0; i < kept; ++i)
-        fresh[offset + i] = readTap (i);
-
-    releaseBuffer();
-    buffer = fresh;
+    resliceRing (buffer, size, index, n, 0, kept);
     size = n;
     index = 0;
 }
 
 void delayline_f::releaseBuffer()
 {
-    if (buffer != nullptr && size != 0)
-        delete[] buffer;
+    delete[] buffer;
     buffer = nullptr;
-    size = index = 0;
+    size = index = capacity = 0;
 }
 
 } // namespace fv3

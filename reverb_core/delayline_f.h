@@ -64,9 +64,15 @@ public:
     // non-finite ms counts as 0), raised to a prime length when enabled.
     virtual std::int32_t msToLength (float ms) const;
 
+    // Makes room for n samples, so that a later setsize up to n allocates
+    // nothing; the line itself does not change. On allocation failure prints
+    // one line to stderr, keeps everything and rethrows std::bad_alloc.
+    void reserve (std::int32_t n);
+
     // Resizes keeping the content newest first through readTap; n <= 0
-    // changes nothing. On allocation failure prints one line to stderr,
-    // keeps the old buffer and rethrows std::bad_alloc.
+    // changes nothing. Allocates only beyond the room it has; on allocation
+    // failure prints one line to stderr, keeps everything and rethrows
+    // std::bad_alloc.
     void setsize (std::int32_t n);
 
     void releaseBuffer();
@@ -80,11 +86,13 @@ public:
         return buffer[i < size ? i : i - size];
     }
 
+    // The line is the first `size` samples of `capacity`.
     float* buffer = nullptr;
     float samplingRate = 48000.0f;
     std::int32_t size = 0;
     std::int32_t index = 0;
     bool primeLengths = false;
+    std::int32_t capacity = 0;
 };
 
 } // namespace fv3

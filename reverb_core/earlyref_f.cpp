@@ -75,14 +75,6 @@ void sumTaps (const delayline_f::Cursor& line, const float* in, std::int32_t cou
         sums[i] = lanes[count - 1 - i];
 }
 
-float largestDelay (const float* delays, std::int32_t count) noexcept
-{
-    float largest = 0.0f;
-    for (std::int32_t i = 0; i < count; ++i)
-        largest = std::max (largest, delays[i]);
-    return largest;
-}
-
 // True when every delay, in samples at `rate`, is a number a tap line can
 // hold: not NaN, not negative, and with the headroom within the int32 length.
 bool fitsATapLine (const float* delays, std::int32_t count, float rate) noexcept
@@ -97,13 +89,29 @@ bool fitsATapLine (const float* delays, std::int32_t count, float rate) noexcept
     return true;
 }
 
+// The length of a tap line for delays in seconds at `rate`: the longest
+// delay in samples plus the headroom, truncated.
+std::int32_t tapLineLength (const float* delays, std::int32_t count, float rate) noexcept
+{
+    float largest = 0.0f;
+    for (std::int32_t i = 0; i < count; ++i)
+        largest = std::max (largest, rate * delays[i]);
+    return saturatingTruncate (largest + tapLineHeadroom);
+}
+
+const reflection_preset& presetOrFirst (std::int32_t n) noexcept
+{
+    const reflection_preset* preset = findReflectionPreset (n);
+    return preset != nullptr ? *preset : *findReflectionPreset (0);
+}
+
 // Allocates n floats, reporting a failure with the unit's own line. A
 // negative n cannot be obtained either (std::bad_array_new_length).
 std::unique_ptr<float[]> allocateTapArray (std::int32_t n)
 {
     try
     {
-        return std::unique_ptr<float[]> (new float[n]);
+        return std::unique_ptr<float[]> (new float[static_cast<std::size_t> (n)]);
     }
     catch (const std::bad_alloc&)
     {
@@ -199,56 +207,90 @@ void earlyref_f::setOutputHighPassHz (float hz)
 
 void earlyref_f::selectReflectionPreset (std::int32_t n)
 {
-    const reflection_preset* preset = findReflectionPreset (n);
-    if (preset == nullptr)
-        preset = findReflectionPreset (0);
-
-    currentPreset = preset->number;
-    loadReflection (preset->left.delays, preset->left.gains, preset->right.delays, preset->right.gains,
-                    preset->left.count, preset->right.count);
+    const reflection_preset& preset = presetOrFirst (n);
+    currentPreset = preset.number;
+    loadReflection (preset.left.delays, preset.left.gains, preset.right.delays, preset.right.gains,
+                    preset.left.count, preset.right.count);
 }
 
 void earlyref_f::loadReflection (const float* delaysL, const float* gainsL, const float* delaysR, const float* gainsR,
                                  std::int32_t countL, std::int32_t countR)
 {
-    releaseReflections();
+    // No list is loaded while this one loads, nor after it failed.
+    tapCountL = tapCountR = 0;
 
-    const float scaledRate = getScaledRate();
-    if (! fitsATapLine (delaysL, countL, scaledRate) || ! fitsATapLine (delaysR, countR, scaledRate))
+    const float largestRate = getLargestScaledRate();
+    if (! fitsATapLine (delaysL, countL, largestRate) || ! fitsATapLine (delaysR, countR, largestRate))
     {
+        releaseReflections();
         std::fputs ("earlyref::loadReflection() invalid delay\n", stderr);
         return;
     }
 
-    auto gainL = allocateTapArray (countL);
-    auto gainR = allocateTapArray (countR);
-    auto delayL = allocateTapArray (countL);
-    auto delayR = allocateTapArray (countR);
+    try
+    {
+        reserveTapArrays (countL, countR);
+        tapLineL.reserve (tapLineLength (delaysL, countL, largestRate));
+        tapLineR.reserve (tapLineLength (delaysR, countR, largestRate));
+    }
+    catch (const std::bad_alloc&)
+    {
+        releaseReflections();
+        throw;
+    }
 
+    const float scaledRate = getScaledRate();
     for (std::int32_t i = 0; i < countL; ++i)
     {
-        gainL[i] = gainsL[i];
-        delayL[i] = scaledRate * delaysL[i];
+        const auto tap = static_cast<std::size_t> (i);
+        tapGainL[tap] = gainsL[i];
+        tapDelayL[tap] = scaledRate * delaysL[i];
     }
     for (std::int32_t i = 0; i < countR; ++i)
     {
-        gainR[i] = gainsR[i];
-        delayR[i] = scaledRate * delaysR[i];
+        const auto tap = static_cast<std::size_t> (i);
+        tapGainR[tap] = gainsR[i];
+        tapDelayR[tap] = scaledRate * delaysR[i];
     }
-
-    // The list is installed only once both lines are long enough for it, so
-    // a failed resize leaves no list loaded and no tap can read past a line.
-    tapLineL.setsize (saturatingTruncate (largestDelay (delayL.get(), countL) + tapLineHeadroom));
-    tapLineR.setsize (saturatingTruncate (largestDelay (delayR.get(), countR) + tapLineHeadroom));
-
-    tapGainL = std::move (gainL);
-    tapGainR = std::move (gainR);
-    tapDelayL = std::move (delayL);
-    tapDelayR = std::move (delayR);
+    tapLineL.setsize (tapLineLength (delaysL, countL, scaledRate));
+    tapLineR.setsize (tapLineLength (delaysR, countR, scaledRate));
     tapCountL = countL;
     tapCountR = countR;
 
     resetState();
+}
+
+// A list no longer than the one before re-uses its arrays.
+void earlyref_f::reserveTapArrays (std::int32_t countL, std::int32_t countR)
+{
+    const bool growL = countL > tapCapacityL;
+    const bool growR = countR > tapCapacityR;
+    if (growL)
+        tapGainL = allocateTapArray (countL);
+    if (growR)
+        tapGainR = allocateTapArray (countR);
+    if (growL)
+        tapDelayL = allocateTapArray (countL);
+    if (growR)
+        tapDelayR = allocateTapArray (countR);
+    tapCapacityL = std::max (tapCapacityL, countL);
+    tapCapacityR = std::max (tapCapacityR, countR);
+}
+
+void earlyref_f::reserveBuffers()
+{
+    revbase_f::reserveBuffers();
+
+    // The current set, at the largest scale; a set that does not fit is
+    // refused when it is loaded.
+    const reflection_preset& preset = presetOrFirst (currentPreset);
+    const float largestRate = getLargestScaledRate();
+    if (fitsATapLine (preset.left.delays, preset.left.count, largestRate)
+        && fitsATapLine (preset.right.delays, preset.right.count, largestRate))
+    {
+        tapLineL.reserve (tapLineLength (preset.left.delays, preset.left.count, largestRate));
+        tapLineR.reserve (tapLineLength (preset.right.delays, preset.right.count, largestRate));
+    }
 }
 
 void earlyref_f::releaseReflections() noexcept
@@ -259,8 +301,8 @@ void earlyref_f::releaseReflections() noexcept
     tapGainR.reset();
     tapDelayL.reset();
     tapDelayR.reset();
-    tapCountL = 0;
-    tapCountR = 0;
+    tapCountL = tapCountR = 0;
+    tapCapacityL = tapCapacityR = 0;
 }
 
 void earlyref_f::processStereo (const float* inL, const float* inR, float* outL, float* outR, std::int32_t n)
@@ -307,19 +349,30 @@ void earlyref_f::processStereo (const float* inL, const float* inR, float* outL,
         pushChunk (lineL, left, length);
         pushChunk (lineR, right, length);
 
+        std::copy (left, left + length, outLeft);
+        std::copy (right, right + length, outRight);
+        dryL.stepInPlace (outLeft, length);
+        dryR.stepInPlace (outRight, length);
         for (std::int32_t i = 0; i < length; ++i)
         {
-            outLeft[i] = dryL.step (left[i]) * dry;
-            outRight[i] = dryR.step (right[i]) * dry;
-            wetLeft[i] = wetL.step (wetLeft[i]);
-            wetRight[i] = wetR.step (wetRight[i]);
+            outLeft[i] = outLeft[i] * dry;
+            outRight[i] = outRight[i] * dry;
         }
+        wetL.stepInPlace (wetLeft, length);
+        wetR.stepInPlace (wetRight, length);
 
         // The cross path carries the undelayed input too, without pre-delay.
         for (std::int32_t i = 0; i < length; ++i)
         {
-            fromRight[i] = crossApR.processSample (crossR.step (wetRight[i] + right[i]));
-            fromLeft[i] = crossApL.processSample (crossL.step (wetLeft[i] + left[i]));
+            fromRight[i] = wetRight[i] + right[i];
+            fromLeft[i] = wetLeft[i] + left[i];
+        }
+        crossR.stepInPlace (fromRight, length);
+        crossL.stepInPlace (fromLeft, length);
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            fromRight[i] = crossApR.processSample (fromRight[i]);
+            fromLeft[i] = crossApL.processSample (fromLeft[i]);
         }
 
         for (std::int32_t i = 0; i < length; ++i)

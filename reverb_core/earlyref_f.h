@@ -49,9 +49,10 @@ public:
     void selectReflectionPreset (std::int32_t n);
 
     // Loads a pair of tap lists (delays in seconds), sizes both tap lines
-    // for the current scaled rate and resets the unit. A list with a delay
-    // that is NaN, infinite, negative or too long for a tap line at that
-    // rate is refused: reported on stderr, no list loaded. When the tap
+    // for the current scaled rate and resets the unit. The arrays and lines
+    // are re-used when they have room (for the largest reserved scale too).
+    // A list with a delay that is NaN, infinite, negative or too long for a
+    // tap line is refused: reported on stderr, no list loaded. When the tap
     // arrays or a tap line cannot be allocated, reports it on stderr, leaves
     // no list loaded and rethrows std::bad_alloc.
     void loadReflection (const float* delaysL, const float* gainsL, const float* delaysR, const float* gainsR,
@@ -87,6 +88,13 @@ protected:
     // Delays in samples at the scaled rate, unrounded; truncated at each read.
     std::unique_ptr<float[]> tapDelayL;
     std::unique_ptr<float[]> tapDelayR;
+    // Length of the left and right arrays, at least the tap counts.
+    std::int32_t tapCapacityL = 0;
+    std::int32_t tapCapacityR = 0;
+
+private:
+    void reserveBuffers() override;
+    void reserveTapArrays (std::int32_t countL, std::int32_t countR);
 };
 
 } // namespace fv3

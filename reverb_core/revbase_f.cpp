@@ -2,6 +2,7 @@
 
 #include "reverb_core/core_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -70,9 +71,30 @@ float revbase_f::getScaledRate() const
     return getSamplingRate() * getRoomScale();
 }
 
+void revbase_f::reserveForLargest (float scale, float ms)
+{
+    largestRoomScale = scale;
+    largestPreDelayMs = ms;
+    reserveBuffers();
+}
+
 void revbase_f::updateLengths()
 {
+    reserveBuffers();
     setPreDelayMs (getPreDelayMs());
+}
+
+// Only a positive pre-delay, the wet side, gets room ahead.
+void revbase_f::reserveBuffers()
+{
+    const std::int32_t samples = pathDelaySamples (std::max (preDelayMs, largestPreDelayMs));
+    wetDelayL.reserve (samples);
+    wetDelayR.reserve (samples);
+}
+
+float revbase_f::getLargestScaledRate() const noexcept
+{
+    return getSamplingRate() * std::max (getRoomScale(), largestRoomScale);
 }
 
 void revbase_f::setAuxMode (std::int32_t mode)
@@ -109,7 +131,12 @@ void revbase_f::setPreDelayMs (float ms)
     if (! std::isfinite (ms))
         ms = 0.0f;
     preDelayMs = ms;
-    setPathDelay (saturatingTruncate (static_cast<double> (ms * samplingRate) / 1000.0));
+    setPathDelay (pathDelaySamples (ms));
+}
+
+std::int32_t revbase_f::pathDelaySamples (float ms) const
+{
+    return saturatingTruncate (static_cast<double> (ms * samplingRate) / 1000.0);
 }
 
 float revbase_f::getPreDelayMs() const

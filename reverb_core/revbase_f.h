@@ -28,6 +28,15 @@ public:
     virtual void setRoomScale (float scale);
     virtual float getRoomScale() const;
     virtual float getScaledRate() const;
+
+    // Every buffer gets room for any room scale up to `roomScale` and any
+    // pre-delay up to `preDelayMs`, now and at every later rate change, so
+    // that setRoomScale and setPreDelayMs within them re-use the buffers
+    // instead of allocating. An allocation failure is passed on.
+    virtual void reserveForLargest (float roomScale, float preDelayMs);
+
+    // Gives every buffer its room for the current rate (reserveBuffers), then
+    // re-derives the lengths.
     virtual void updateLengths();
 
     virtual void setAuxMode (std::int32_t mode);
@@ -80,6 +89,17 @@ public:
     virtual std::int32_t primeScaledLength (std::int32_t base, float factor) const;
 
 protected:
+    // Room for the larger of the current and the largest sizes at the current
+    // rate, made before any length changes; a unit adds its own buffers.
+    virtual void reserveBuffers();
+
+    // The scaled rate the buffers are sized for: with the current room scale
+    // or, when larger, the largest reserved.
+    float getLargestScaledRate() const noexcept;
+
+    // A pre-delay in whole samples at the current rate.
+    std::int32_t pathDelaySamples (float ms) const;
+
     std::int32_t pathDelayLength = 0;
     delay_f dryDelayL;
     delay_f dryDelayR;
@@ -87,7 +107,9 @@ protected:
     delay_f wetDelayR;
     float samplingRate = 48000.0f;
     float roomScale = 1.0f;
+    float largestRoomScale = 0.0f;
     float preDelayMs = 0.0f;
+    float largestPreDelayMs = 0.0f;
     float wetDb = 0.0f;
     float wetGain = 1.0f;
     float wet1 = 1.0f;

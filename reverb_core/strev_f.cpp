@@ -140,21 +140,11 @@ strev_f::~strev_f() = default;
 
 void strev_f::updateLengths()
 {
+    // Reserves first, so nothing below allocates.
     revbase_f::updateLengths();
 
     const float scaledFactor = getScaledRate() / referenceRate;
-    const float processingFactor = getProcessingRate() / referenceRate;
-    try
-    {
-        resizeBuffers (scaledFactor, processingFactor);
-    }
-    catch (...)
-    {
-        // Some buffers may have shrunk already while the taps still hold the
-        // old offsets.
-        limitTapOffsetsToBuffers();
-        throw;
-    }
+    sizeBuffers (Sizing::resize, scaledFactor, getProcessingRate() / referenceRate);
 
     for (int k = 0; k < tapCount; ++k)
         tapOffsets[k] = scaledLength (outputTaps[k].baseOffset, scaledFactor);
@@ -164,24 +154,37 @@ void strev_f::updateLengths()
     reapplySettings();
 }
 
-void strev_f::resizeBuffers (float scaledFactor, float processingFactor)
+void strev_f::reserveBuffers()
 {
+    revbase_f::reserveBuffers();
+    sizeBuffers (Sizing::reserve, getLargestScaledRate() / referenceRate, getProcessingRate() / referenceRate);
+}
+
+void strev_f::sizeBuffers (Sizing sizing, float scaledFactor, float processingFactor)
+{
+    const auto size = [sizing] (auto& buffer, auto... lengths) {
+        if (sizing == Sizing::reserve)
+            buffer.reserve (lengths...);
+        else
+            buffer.setsize (lengths...);
+    };
+
     for (int k = 0; k < inputAllpassCount; ++k)
-        inputAllpass[k].setsize (scaledLength (inputAllpassBase[k], scaledFactor));
+        size (inputAllpass[k], scaledLength (inputAllpassBase[k], scaledFactor));
 
     // The span follows the plain rate, so the room scale leaves the
     // modulation depth in samples alone.
     const std::int32_t span = scaledLength (modulationSpanBase, processingFactor);
-    modAllpass1.setsize (scaledLength (modAllpass1Base, scaledFactor), span);
-    modAllpass2.setsize (scaledLength (modAllpass2Base, scaledFactor), span);
+    size (modAllpass1, scaledLength (modAllpass1Base, scaledFactor), span);
+    size (modAllpass2, scaledLength (modAllpass2Base, scaledFactor), span);
 
-    tankAllpass1.setsize (scaledLength (tankAllpass1Base, scaledFactor));
-    tankAllpass2.setsize (scaledLength (tankAllpass2Base, scaledFactor));
+    size (tankAllpass1, scaledLength (tankAllpass1Base, scaledFactor));
+    size (tankAllpass2, scaledLength (tankAllpass2Base, scaledFactor));
 
-    tankDelay1.setsize (scaledLength (tankDelay1Base, scaledFactor));
-    tankDelay2.setsize (scaledLength (tankDelay2Base, scaledFactor));
-    tankDelay3.setsize (scaledLength (tankDelay3Base, scaledFactor));
-    tankDelay4.setsize (scaledLength (tankDelay4Base, scaledFactor));
+    size (tankDelay1, scaledLength (tankDelay1Base, scaledFactor));
+    size (tankDelay2, scaledLength (tankDelay2Base, scaledFactor));
+    size (tankDelay3, scaledLength (tankDelay3Base, scaledFactor));
+    size (tankDelay4, scaledLength (tankDelay4Base, scaledFactor));
 }
 
 std::int32_t strev_f::tapBufferSize (int tap) const
@@ -198,13 +201,7 @@ std::int32_t strev_f::tapBufferSize (int tap) const
     return 0;
 }
 
-void strev_f::limitTapOffsetsToBuffers()
-{
-    for (int k = 0; k < tapCount; ++k)
-        tapOffsets[k] = std::min (tapOffsets[k], tapBufferSize (k));
-}
-
-// A first sizing that failed part-way leaves some buffers missing.
+// A first sizing that failed leaves the buffers missing.
 bool strev_f::hasEveryBuffer() const noexcept
 {
     for (const auto& allpass : inputAllpass)
@@ -440,20 +437,19 @@ struct strev_f::Loop
     void modulate (std::int32_t length) noexcept
     {
         firstorder_f smoothing1 = tank.lfoSmoothing1, smoothing2 = tank.lfoSmoothing2;
-        quadosc_f lfo1 = tank.lfo1, lfo2 = tank.lfo2;
+        quadosc_f runLfo1 = tank.lfo1, runLfo2 = tank.lfo2;
 
+        tank.noise.nextSamples (noise, length);
         for (std::int32_t i = 0; i < length; ++i)
         {
-            const float n = tank.noise.nextSample();
-            noise[i] = n;
-            modulation1[i] = smoothing1.processSample ((lfo1.nextSample() + n * modulationNoise) * wander);
-            modulation2[i] = smoothing2.processSample ((lfo2.nextSample() - n * modulationNoise) * wander);
+            modulation1[i] = smoothing1.processSample ((runLfo1.nextSample() + noise[i] * modulationNoise) * wander);
+            modulation2[i] = smoothing2.processSample ((runLfo2.nextSample() - noise[i] * modulationNoise) * wander);
         }
 
         tank.lfoSmoothing1 = smoothing1;
         tank.lfoSmoothing2 = smoothing2;
-        tank.lfo1 = lfo1;
-        tank.lfo2 = lfo2;
+        tank.lfo1 = runLfo1;
+        tank.lfo2 = runLfo2;
 
         findReads (modulation1, tank.modAllpass1.spanF, whole1, weight1, length);
         findReads (modulation2, tank.modAllpass2.spanF, whole2, weight2, length);
@@ -521,7 +517,7 @@ struct strev_f::Loop
     {
         for (int k = 0; k < tapCount; ++k)
         {
-            const Ring& ring = runStart[static_cast<int> (outputTaps[k].buffer)];
+            const Ring& ring = runStart[static_cast<std::size_t> (outputTaps[k].buffer)];
             std::int32_t first = ring.index + 1 - tank.tapOffsets[k];
             if (first < 0)
                 first += ring.size;

@@ -22,8 +22,8 @@ namespace fv3
 //
 // Delay lengths and output taps scale with the sampling rate times the room
 // scale; filters, LFOs, the decay gain and the modulation span follow the
-// plain sampling rate. No buffer exists until setSamplingRate or setRoomScale
-// has run; until every buffer exists processStereo writes nothing.
+// plain sampling rate. No buffer has a length until setSamplingRate or
+// setRoomScale has run; until then processStereo writes nothing.
 class strev_f : public revbase_f
 {
 public:
@@ -31,10 +31,9 @@ public:
     ~strev_f() override;
 
     // Re-derives every length and tap offset from the rates and re-applies
-    // every setting. On an allocation failure the tap offsets are first
-    // limited to the buffers as they then stand, so the tank stays safe to
-    // run (silent while a buffer is still missing), and the failure is
-    // passed on.
+    // every setting. Every buffer gets its room before any length changes,
+    // so an allocation failure leaves the tank as it was (writing nothing
+    // while it has no buffers yet) and is passed on.
     void updateLengths() override;
 
     // Clears every buffer and filter state, restarts both LFOs at phase 0 and
@@ -142,8 +141,14 @@ private:
     // Working copies of the per-sample state for one processStereo call.
     struct Loop;
 
-    void resizeBuffers (float scaledFactor, float processingFactor);
-    void limitTapOffsetsToBuffers();
+    enum class Sizing
+    {
+        reserve,
+        resize
+    };
+
+    void reserveBuffers() override;
+    void sizeBuffers (Sizing sizing, float scaledFactor, float processingFactor);
     bool hasEveryBuffer() const noexcept;
     void reapplySettings();
     void applyDiffusions();

@@ -4,7 +4,9 @@
 #   2. the test programs under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   3. the concurrency tests under ThreadSanitizer;
 #   4. both fuzzers for a bounded time, with AddressSanitizer + UndefinedBehaviorSanitizer.
-# Every sanitizer report stops its program. Ends with one line per leg and exits non-zero when any failed.
+# Every build treats a warning in our code as an error, and every sanitizer report stops its program.
+# Each leg has a fixed list of programs: one that is missing or runs no test fails the leg.
+# Ends with one line per leg and exits non-zero when any failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
@@ -18,11 +20,14 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initia
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
 
-# Test programs the sanitizer legs build, where the tree has them. reliability_tests holds the
-# hostile-host test in-process and replays the fuzz corpus.
-sanitized_gtest_targets=(reverb_core_tests processor_tests editor_tests reliability_tests)
-tsan_targets=(processor_tests reliability_tests)
+# What each leg runs. The Release leg names CTest labels (one per test program, see tests/CMakeLists.txt).
+release_programs=(reverb_core_tests processor_tests editor_tests editor_tests_on_a_display host_tests
+                  reliability_tests hostile_host_tests)
+# reliability_tests holds the hostile-host tests in-process and replays the fuzz corpus.
+sanitized_programs=(reverb_core_tests processor_tests editor_tests reliability_tests)
+tsan_programs=(processor_tests reliability_tests)
 concurrency_filter='*Concurrency*:*ThreadSafety*:*Stress*'
+fuzzers=(state audio)
 
 summary=()
 failures=0
@@ -38,18 +43,9 @@ record() { # name, status, started-at seconds, detail
 configure() { # build dir, then cmake arguments
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DORVANE_BUILD_BENCHMARKS=OFF "$@" >"$dir.configure.log" 2>&1 \
-        || { cat "$dir.configure.log"; return 1; }
-}
-
-available_targets() { # build dir, then wanted targets: prints those the build defines
-    local dir=$1
-    shift
-    local all
-    all=$(cmake --build "$dir" --target help 2>/dev/null)
-    for target in "$@"; do
-        grep -qE "^(\.\.\. )?$target(:| )" <<<"$all" && echo "$target"
-    done
+    mkdir -p "$dir"
+    cmake -S "$root" -B "$dir" -G Ninja -DORVANE_BUILD_BENCHMARKS=OFF -DORVANE_WARNINGS_AS_ERRORS=ON "$@" \
+        >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
 }
 
 executable() { # build dir, target name: the built program (JUCE apps live in an artefacts folder)
@@ -74,19 +70,57 @@ run_gtests() { # program, then gtest arguments; sets ran to the number of tests 
     return $status
 }
 
+no_runner() { :; }
+
+run_programs() { # build dir, runner, programs: each program must exist, pass and run a test. The
+                 # runner is a function that prints a command prefix for a program (one word a line);
+                 # gtest_arguments holds extra arguments. Sets total and problems.
+    local dir=$1 runner_function=$2
+    shift 2
+    total=0
+    problems=()
+    for target in "$@"; do
+        local program runner=()
+        program=$(executable "$dir" "$target")
+        if [[ -z $program ]]; then
+            problems+=("$target missing")
+            continue
+        fi
+        mapfile -t runner < <("$runner_function" "$program")
+        echo "-- $target ${runner[*]}"
+        ran=0
+        if ! run_gtests "${runner[@]}" "$program" --gtest_brief=1 "${gtest_arguments[@]}"; then
+            problems+=("$target failed")
+        elif ((ran == 0)); then
+            problems+=("$target ran no test")
+        fi
+        total=$((total + ran))
+    done
+}
+
 # ---- 1. Release build and the whole suite --------------------------------------------------------
 leg_release() {
     local started=$SECONDS
     section "Release build and all tests"
-    if ! BUILD_DIR=$build_dir "$root/tools/build.sh"; then
+    if ! BUILD_DIR=$build_dir "$root/tools/build.sh" -DORVANE_WARNINGS_AS_ERRORS=ON; then
         record "release: build" FAILED "$started" "see the build output above"
         return
     fi
+
+    local problems=()
+    for label in "${release_programs[@]}"; do
+        ctest --test-dir "$build_dir" -N -L "^$label\$" | grep -qE '^Total Tests: [1-9]' || problems+=("$label has no test")
+    done
+
     local log=$build_dir/ctest.log
-    if ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" 2>&1 | tee "$log"; then
-        record "release: ctest" passed "$started" "$(grep -E 'tests passed' "$log" | tail -n 1)"
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" 2>&1 | tee "$log"
+    local status=${PIPESTATUS[0]} result
+    result=$(grep -E 'tests passed' "$log" | tail -n 1)
+    ((status == 0)) || problems+=("$result")
+    if ((${#problems[@]})); then
+        record "release: ctest" FAILED "$started" "$(IFS=';'; echo "${problems[*]}")"
     else
-        record "release: ctest" FAILED "$started" "$(grep -E 'tests passed' "$log" | tail -n 1)"
+        record "release: ctest" passed "$started" "$result"
     fi
 }
 
@@ -94,78 +128,61 @@ leg_release() {
 leg_asan() {
     local started=$SECONDS
     section "AddressSanitizer + UndefinedBehaviorSanitizer"
-    mkdir -p "$asan_dir"
     if ! configure "$asan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZERS=address,undefined; then
         record "asan+ubsan: configure" FAILED "$started" ""
         return
     fi
-    mapfile -t targets < <(available_targets "$asan_dir" "${sanitized_gtest_targets[@]}")
-    if ! cmake --build "$asan_dir" -j "$jobs" --target "${targets[@]}"; then
-        record "asan+ubsan: build" FAILED "$started" "${targets[*]}"
+    if ! cmake --build "$asan_dir" -j "$jobs" --target "${sanitized_programs[@]}"; then
+        record "asan+ubsan: build" FAILED "$started" "${sanitized_programs[*]}"
         return
     fi
 
-    local total=0 failed=()
-    for target in "${targets[@]}"; do
-        local program
-        program=$(executable "$asan_dir" "$target")
-        echo "-- $target"
-        ran=0
-        run_gtests "$program" --gtest_brief=1 || failed+=("$target")
-        total=$((total + ran))
-    done
-
-    if ((${#failed[@]})); then
-        record "asan+ubsan: tests" FAILED "$started" "failed: ${failed[*]}"
+    gtest_arguments=()
+    run_programs "$asan_dir" no_runner "${sanitized_programs[@]}"
+    if ((${#problems[@]})); then
+        record "asan+ubsan: tests" FAILED "$started" "$(IFS=';'; echo "${problems[*]}")"
     else
         record "asan+ubsan: tests" passed "$started" "$total tests"
     fi
 }
 
 # ---- 3. ThreadSanitizer on the concurrency tests -----------------------------------------------
+# ThreadSanitizer cannot map its shadow memory under strong address randomisation.
+tsan_runner() {
+    "$1" --gtest_list_tests >/dev/null 2>&1 || printf '%s\n' setarch "$(uname -m)" -R
+}
+
 leg_tsan() {
     local started=$SECONDS
     section "ThreadSanitizer: concurrency tests"
-    mkdir -p "$tsan_dir"
     if ! configure "$tsan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZERS=thread; then
         record "tsan: configure" FAILED "$started" ""
         return
     fi
-    mapfile -t targets < <(available_targets "$tsan_dir" "${tsan_targets[@]}")
-    if ! cmake --build "$tsan_dir" -j "$jobs" --target "${targets[@]}"; then
-        record "tsan: build" FAILED "$started" "${targets[*]}"
+    if ! cmake --build "$tsan_dir" -j "$jobs" --target "${tsan_programs[@]}"; then
+        record "tsan: build" FAILED "$started" "${tsan_programs[*]}"
         return
     fi
 
-    local total=0 failed=()
-    for target in "${targets[@]}"; do
-        local program runner=()
-        program=$(executable "$tsan_dir" "$target")
-        # ThreadSanitizer cannot map its shadow memory under strong address randomisation.
-        "$program" --gtest_list_tests >/dev/null 2>&1 || runner=(setarch "$(uname -m)" -R)
-        echo "-- $target ${runner[*]}"
-        ran=0
-        run_gtests "${runner[@]}" "$program" --gtest_brief=1 --gtest_filter="$concurrency_filter" || failed+=("$target")
-        total=$((total + ran))
-    done
-
-    if ((${#failed[@]})); then
-        record "tsan: concurrency tests" FAILED "$started" "failed: ${failed[*]}"
-    elif ((total == 0)); then
-        record "tsan: concurrency tests" FAILED "$started" "no concurrency test found"
+    gtest_arguments=(--gtest_filter="$concurrency_filter")
+    run_programs "$tsan_dir" tsan_runner "${tsan_programs[@]}"
+    if ((${#problems[@]})); then
+        record "tsan: concurrency tests" FAILED "$started" "$(IFS=';'; echo "${problems[*]}")"
     else
         record "tsan: concurrency tests" passed "$started" "$total tests"
     fi
 }
 
 # ---- 4. The fuzzers ---------------------------------------------------------------------------
-fuzz_one() { # name: runs its fuzzer from the committed corpus for the bounded time
+fuzz_one() { # name, program: runs the fuzzer from the committed corpus for the bounded time
     local name=$1 program=$2
     local scratch=$fuzz_dir/corpus-$name artifacts=$fuzz_dir/crashes-$name
+    local dictionary=$root/fuzz/$name.dict options=()
+    [[ -f $dictionary ]] && options+=(-dict="$dictionary")
     rm -rf "$scratch" "$artifacts"
     mkdir -p "$scratch" "$artifacts"
     # New inputs go to the scratch folder; the committed corpus is only read.
-    "$program" "$scratch" "$root/fuzz/corpus/$name" -max_total_time="$fuzz_seconds" -timeout=60 \
+    "$program" "$scratch" "$root/fuzz/corpus/$name" "${options[@]}" -max_total_time="$fuzz_seconds" -timeout=60 \
         -rss_limit_mb=4096 -max_len=16384 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         >"$fuzz_dir/fuzz-$name.log" 2>&1
 }
@@ -173,33 +190,40 @@ fuzz_one() { # name: runs its fuzzer from the committed corpus for the bounded t
 leg_fuzz() {
     local started=$SECONDS
     section "Fuzzers, ${fuzz_seconds} s each, with AddressSanitizer + UndefinedBehaviorSanitizer"
-    mkdir -p "$fuzz_dir"
     if ! CC=clang-14 CXX=clang++-14 configure "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF; then
         record "fuzz: configure" FAILED "$started" ""
         return
     fi
-    if ! cmake --build "$fuzz_dir" -j "$jobs" --target state_fuzzer audio_fuzzer; then
-        record "fuzz: build" FAILED "$started" ""
+    local targets=("${fuzzers[@]/%/_fuzzer}")
+    if ! cmake --build "$fuzz_dir" -j "$jobs" --target "${targets[@]}"; then
+        record "fuzz: build" FAILED "$started" "${targets[*]}"
         return
     fi
 
-    local pids=() names=(state audio)
-    for name in "${names[@]}"; do
+    local pids=()
+    for name in "${fuzzers[@]}"; do
         fuzz_one "$name" "$(executable "$fuzz_dir" "${name}_fuzzer")" &
         pids+=($!)
     done
 
-    for i in "${!names[@]}"; do
-        local name=${names[$i]} log=$fuzz_dir/fuzz-${names[$i]}.log status=0
+    for i in "${!fuzzers[@]}"; do
+        local name=${fuzzers[$i]} log=$fuzz_dir/fuzz-${fuzzers[$i]}.log status=0
         wait "${pids[$i]}" || status=$?
-        local stats
-        stats=$(grep -E 'stat::number_of_executed_units' "$log" | grep -oE '[0-9]+$')
-        if ((status == 0)); then
-            record "fuzz: $name" passed "$started" "${stats:-?} inputs, $(find "$fuzz_dir/corpus-$name" -type f | wc -l) new corpus entries"
-        else
+        local inputs seconds
+        inputs=$(grep -E 'stat::number_of_executed_units' "$log" | grep -oE '[0-9]+$')
+        inputs=${inputs:-0}
+        seconds=$(grep -oE '^Done [0-9]+ runs in [0-9]+ second' "$log" | grep -oE '[0-9]+ second' | grep -oE '[0-9]+')
+        seconds=${seconds:-$fuzz_seconds}
+        ((seconds > 0)) || seconds=1
+        local detail="$inputs inputs, $((inputs / seconds)) per second, $(find "$fuzz_dir/corpus-$name" -type f | wc -l) new corpus entries"
+        if ((status != 0)); then
             tail -n 60 "$log"
             record "fuzz: $name" FAILED "$started" "crash input in $fuzz_dir/crashes-$name/ (log $log)"
+        elif ((inputs == 0)); then
+            record "fuzz: $name" FAILED "$started" "ran no input (log $log)"
+        else
+            record "fuzz: $name" passed "$started" "$detail"
         fi
     done
 }

@@ -8,8 +8,9 @@
 #include <memory>
 
 // Prints the heap one plug-in instance holds once prepared, and the heap
-// traffic of its blocks: none while the parameters stay, and what a block
-// pays when a setting changes (the engine re-sizes its reverb units then).
+// traffic of its blocks, while the parameters stay and when a setting
+// changes (the engine then re-sizes its reverb units within the room
+// prepareToPlay gave them).
 namespace
 {
 constexpr int blockSize = 512;
@@ -90,6 +91,9 @@ void reportBlockAllocations (double sampleRate)
     const SettingChange changes[] = {
         { "decay 2.5 -> 3 s (same unit sizes)", ParamID::decay, 3.0f },
         { "room size -> 80 % (new unit sizes)", ParamID::roomSize, 80.0f },
+        { "room size -> 100 % (largest unit sizes)", ParamID::roomSize, 100.0f },
+        { "pre-delay -> 250 ms (longest)", ParamID::preDelay, 250.0f },
+        { "high damping -> 6 kHz (new damping filters)", ParamID::dampingHiFreq, 6000.0f },
         { "output gain -> -6 dB (no engine setting)", ParamID::outputGain, -6.0f },
         { "algorithm -> Classic Plate L", ParamID::verbAlgo, 2.0f },
     };

@@ -36,6 +36,7 @@ constexpr float minTankScale = 0.05f;
 constexpr float tankScaleSpan = 0.94f;
 constexpr float minEarlyScale = 0.12f;
 constexpr float earlyScaleSpan = 0.88f;
+constexpr float largestRoomSize = 1.0f;
 
 constexpr float maxDiffusionCoefficient = 0.85f;
 
@@ -49,6 +50,16 @@ constexpr float diffusionNoiseRatio = 1.618f;
 constexpr double levelRampSeconds = 0.01;
 constexpr double modulationRampSeconds = 0.02;
 
+float tankScaleFor (float roomSize) noexcept
+{
+    return roomSize * tankScaleSpan + minTankScale;
+}
+
+// The early unit spans a narrower range of scales than the tank.
+float earlyScaleFor (float tankScale) noexcept
+{
+    return (tankScale - minTankScale) * earlyScaleSpan / tankScaleSpan + minEarlyScale;
+}
 } // namespace
 
 void PlateEngine::prepare (double newSampleRate)
@@ -56,6 +67,12 @@ void PlateEngine::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     earlyRef.setSamplingRate (static_cast<float> (sampleRate));
     tank.setSamplingRate (static_cast<float> (sampleRate));
+
+    // Room for the largest room and pre-delay here, off the audio thread, so
+    // that applying settings never allocates.
+    const float largestTankScale = tankScaleFor (largestRoomSize);
+    earlyRef.reserveForLargest (earlyScaleFor (largestTankScale), preDelayMsRange.high);
+    tank.reserveForLargest (largestTankScale, 0.0f);
     resetSmoothers();
 
     for (auto* filter : { &inputLowPass, &lateHighPass, &lateLowPass })
@@ -116,12 +133,11 @@ void PlateEngine::setSmootherTargets()
 }
 
 // Both units are re-sized at every application, also when the room size is
-// unchanged; the early unit spans a narrower range of scales than the tank.
+// unchanged, within the room prepare gave them.
 void PlateEngine::applyRoomScale()
 {
-    const float tankScale = pendingSettings.roomSize * tankScaleSpan + minTankScale;
-    const float earlyScale = (tankScale - minTankScale) * earlyScaleSpan / tankScaleSpan + minEarlyScale;
-    earlyRef.setRoomScale (earlyScale);
+    const float tankScale = tankScaleFor (pendingSettings.roomSize);
+    earlyRef.setRoomScale (earlyScaleFor (tankScale));
     tank.setRoomScale (tankScale);
 }
 
@@ -155,24 +171,23 @@ void PlateEngine::updateDampingFilters()
     const float highHz = s.dampingHiFreq < minHighDampingHz ? minHighDampingHz
                                                             : std::min (s.dampingHiFreq, highCeiling);
 
-    const auto lowPass = FilterCoefficients::makeFirstOrderLowPass (sampleRate, highHz);
-    const auto highPass = FilterCoefficients::makeFirstOrderHighPass (sampleRate, lowHz);
+    const auto lowPass = FilterArrayCoefficients::makeFirstOrderLowPass (sampleRate, highHz);
+    const auto highPass = FilterArrayCoefficients::makeFirstOrderHighPass (sampleRate, lowHz);
 
-    copyCoefficients (inputLowPass, *lowPass);
-    copyCoefficients (lateHighPass, *highPass);
-    copyCoefficients (lateLowPass, *lowPass);
+    setCoefficients (inputLowPass, lowPass);
+    setCoefficients (lateHighPass, highPass);
+    setCoefficients (lateLowPass, lowPass);
 
     hiDampGain = juce::Decibels::decibelsToGain (-(s.dampingHiMult * hiDampDbPerUnit));
     loDampGain = juce::Decibels::decibelsToGain (-(s.dampingLoMult * loDampDbPerUnit));
 }
 
-// Copies in place: each filter keeps its own coefficient object, and a copy of
-// equal size needs no memory.
-void PlateEngine::copyCoefficients (Filter& filter, const FilterCoefficients& source)
+// Assigns in place: each filter keeps its own coefficient object, whose
+// storage already holds a first-order set, so the audio thread allocates
+// nothing; JUCE normalises the values exactly as its coefficient makers do.
+void PlateEngine::setCoefficients (Filter& filter, const FirstOrderCoefficients& values)
 {
-    auto& target = filter.coefficients->coefficients;
-    jassert (target.size() == source.coefficients.size());
-    std::copy (source.coefficients.begin(), source.coefficients.end(), target.begin());
+    *filter.coefficients = values;
     filter.reset();
 }
 

@@ -7,6 +7,8 @@
 
 #include <JuceHeader.h>
 
+#include <array>
+
 struct PlateEngineTestAccess;
 
 // The plate reverb: early reflections feeding a plate tank, split into two
@@ -18,12 +20,14 @@ class PlateEngine
 public:
     static constexpr int chunkSize = 256;
 
-    // Runs the units at the host rate, sets the ramp lengths and clears all
-    // state. Applies nothing: the next process call does.
+    // Runs the units at the host rate with room for every setting, sets the
+    // ramp lengths and clears all state. Applies nothing: the next process
+    // call does.
     void prepare (double newSampleRate);
 
     // Pushes pendingSettings to the units and smoothers when it differs from
-    // the block applied last. Every application re-sizes both units.
+    // the block applied last. Every application re-sizes both units, within
+    // the room prepare gave them.
     void applySettingsIfChanged();
 
     // Filters and band gains from the damping fields of pendingSettings; clears
@@ -47,7 +51,8 @@ private:
 
     using Frame = FilterLanes::Frame;
     using Filter = FilterLanes::Filter;
-    using FilterCoefficients = juce::dsp::IIR::Coefficients<float>;
+    using FilterArrayCoefficients = juce::dsp::IIR::ArrayCoefficients<float>;
+    using FirstOrderCoefficients = std::array<float, 4>;
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void resetSmoothers();
@@ -66,7 +71,7 @@ private:
     void mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept;
 
     static float noiseFactor (float lfoRate) noexcept;
-    static void copyCoefficients (Filter& filter, const FilterCoefficients& source);
+    static void setCoefficients (Filter& filter, const FirstOrderCoefficients& values);
 
     EngineSettings appliedSettings;
     double sampleRate = 44100.0;

@@ -73,7 +73,7 @@ std::optional<WavFile> readFloatWav (const std::filesystem::path& path)
 void writeFloatWav (const std::filesystem::path& path, const WavFile& wav)
 {
     const auto dataBytes = static_cast<std::uint32_t> (wav.samples.size() * sizeof (float));
-    const auto frameBytes = static_cast<std::uint32_t> (wav.channels * sizeof (float));
+    const auto frameBytes = static_cast<std::uint32_t> (wav.channels) * sizeof (float);
 
     std::ofstream out (path, std::ios::binary);
     out.write ("RIFF", 4);

@@ -333,6 +333,48 @@ TEST_F (HostileHost, AllocatesNothingOnTheAudioThreadWhileParametersAreSteady)
     }
 }
 
+// A block that applies changed settings re-sizes both reverb units; it must find every buffer
+// already sized, at every rate, for the largest room and pre-delay too.
+TEST_F (HostileHost, AllocatesNothingOnTheAudioThreadWhenSettingsChange)
+{
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        { "largest room", [this] { driver.setNormalised (ParamID::roomSize, 1.0f); } },
+        { "longest pre-delay", [this] { driver.setNormalised (ParamID::preDelay, 1.0f); } },
+        { "smallest room", [this] { driver.setNormalised (ParamID::roomSize, 0.0f); } },
+        { "no pre-delay", [this] { driver.setNormalised (ParamID::preDelay, 0.0f); } },
+        { "decay", [this] { driver.setNormalised (ParamID::decay, 0.9f); } },
+        { "damping", [this] { driver.setNormalised (ParamID::dampingHiFreq, 0.2f); } },
+        { "algorithm Lo-Fi Plate L", [this] { driver.setAlgorithm (26); } },
+        { "algorithm Classic Plate S", [this] { driver.setAlgorithm (0); } },
+        { "every parameter at its top", [this] { setEveryParameter (1.0f); } },
+        { "every parameter at its bottom", [this] { setEveryParameter (0.0f); } },
+    };
+
+    for (const auto rate : { 44100.0, 48000.0, 192000.0 })
+    {
+        driver.prepare (rate, 512, 2);
+        HostileSignal noise (Kind::noise);
+        run (noise, 512);
+
+        for (const auto& change : changes)
+        {
+            change.apply();
+            block.setSize (2, 512, false, false, true);
+            noise.fill (block, 2);
+
+            AllocationCounter counter;
+            driver.process (block);
+            EXPECT_LE (counter.count(), formatClientAllocationsPerBlock)
+                << change.what << " at " << rate << " Hz" << (AllocationCounter::countsMalloc() ? "" : " (operator new only)");
+        }
+    }
+}
+
 TEST_F (HostileHost, SilenceAfterALoudBurstEndsInZerosOrNormalNumbersAtEveryAlgorithm)
 {
     driver.prepare (44100.0, 1024, 2);

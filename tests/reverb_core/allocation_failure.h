@@ -1,5 +1,7 @@
 #pragma once
 
+#include <new>
+
 // Test support: makes one upcoming heap allocation on the current thread fail,
 // so the core's allocation-failure paths can be exercised. The whole test
 // program shares the replaced global operator new, so this is the one place
@@ -21,5 +23,21 @@ public:
     // True once the armed allocation has failed.
     bool fired() const;
 };
+
+// True when `action` runs without asking for heap memory: any request fails
+// while it runs (and the failure it raises ends the action).
+template <typename Action>
+bool allocatesNothing (Action&& action)
+{
+    ScopedAllocationFailure failure (0);
+    try
+    {
+        action();
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    return ! failure.fired();
+}
 
 } // namespace test_support

@@ -1,3 +1,4 @@
+#include "allocation_failure.h"
 #include "reverb_core/allpass_f.h"
 
 #include <gtest/gtest.h>
@@ -32,25 +33,36 @@ TEST (Allpass, ResizeDrainsTheContentThroughTheSection)
         { 5, 3, { 2.25f, 3.0f, 3.75f } },
         { 3, 3, { 0.75f, 1.5f, 2.25f } },
     };
-    for (const auto& c : cases)
-    {
-        fv3::allpass_f allpass;
-        allpass.setsize (c.from);
-        allpass.setFeedback (0.5f);
-        for (std::int32_t i = 1; i <= c.from; ++i)
-            allpass.processSample (static_cast<float> (i));
-        allpass.setsize (c.to);
-        EXPECT_EQ (stored (allpass), c.kept) << c.from << " -> " << c.to;
-        EXPECT_EQ (allpass.index, 0);
-        EXPECT_EQ (allpass.feedback, 0.5f);
-    }
+    // The same within room made ahead, without allocating.
+    for (const bool reserved : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.from << " -> " << c.to << (reserved ? ", reserved" : ""));
+            fv3::allpass_f allpass;
+            allpass.setsize (c.from);
+            allpass.setFeedback (0.5f);
+            for (std::int32_t i = 1; i <= c.from; ++i)
+                allpass.processSample (static_cast<float> (i));
+            if (reserved)
+            {
+                allpass.reserve (8);
+                EXPECT_TRUE (test_support::allocatesNothing ([&] { allpass.setsize (c.to); }));
+            }
+            else
+            {
+                allpass.setsize (c.to);
+            }
+            EXPECT_EQ (stored (allpass), c.kept);
+            EXPECT_EQ (allpass.index, 0);
+            EXPECT_EQ (allpass.feedback, 0.5f);
+        }
 }
 
 TEST (Allpass, NonPositiveSizesChangeNothingAndZeroBufferRestarts)
 {
     fv3::allpass_f allpass;
     allpass.setsize (0);
-    EXPECT_EQ (allpass.buffer, nullptr);
+    EXPECT_EQ (allpass.getSize(), 0);
 
     allpass.setsize (3);
     allpass.setFeedback (0.5f);

@@ -1,3 +1,4 @@
+#include "allocation_failure.h"
 #include "reverb_core/allpassm_f.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,23 @@ TEST (ModulatedAllpass, SetsizeClampsTheSpanAndPlacesBothPositions)
         EXPECT_EQ (allpass.writeIndex, 0);
         EXPECT_EQ (allpass.feedback, 0.5f);
     }
+}
+
+TEST (ModulatedAllpass, ResizeWithinRoomMadeAheadAllocatesNothingAndStartsFromSilence)
+{
+    fv3::allpassm_f allpass, fresh;
+    allpass.setsize (6, 2);
+    for (int i = 0; i < 5; ++i)
+        allpass.processSample (1.0f, 0.3f);
+    allpass.reserve (10, 3);
+    EXPECT_EQ (allpass.size, 8);
+    EXPECT_TRUE (test_support::allocatesNothing ([&] { allpass.setsize (10, 3); }));
+
+    fresh.setsize (10, 3);
+    EXPECT_EQ (allpass.size, fresh.size);
+    EXPECT_EQ (allpass.readIndex, fresh.readIndex);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ (allpass.processSample (i == 0 ? 1.0f : 0.0f, -0.4f), fresh.processSample (i == 0 ? 1.0f : 0.0f, -0.4f)) << i;
 }
 
 TEST (ModulatedAllpass, SizeZeroChangesNothing)

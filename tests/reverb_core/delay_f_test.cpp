@@ -1,3 +1,4 @@
+#include "allocation_failure.h"
 #include "reverb_core/delay_f.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,28 @@ TEST (Delay, ResizeKeepsTheNewestSamplesOldestFirst)
         { 2, { 20, 30, 0 } },
         { 1, { 30, 0 } },
     };
-    for (const auto& c : cases)
-    {
-        fv3::delay_f delay;
-        delay.setsize (3);
-        run (delay, { 7, 8, 10, 20, 30 });
-        delay.setsize (c.newSize);
-        EXPECT_EQ (delay.getSize(), c.newSize);
-        EXPECT_EQ (delay.index, 0);
-        EXPECT_EQ (run (delay, zeros (c.next.size())), c.next) << c.newSize;
-    }
+    // Room made ahead changes nothing about the delay, and a resize within it
+    // keeps the same samples without allocating.
+    for (const bool reserved : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "to " << c.newSize << (reserved ? ", reserved" : ""));
+            fv3::delay_f delay;
+            delay.setsize (3);
+            run (delay, { 7, 8, 10, 20, 30 });
+            if (reserved)
+            {
+                delay.reserve (8);
+                EXPECT_TRUE (test_support::allocatesNothing ([&] { delay.setsize (c.newSize); }));
+            }
+            else
+            {
+                delay.setsize (c.newSize);
+            }
+            EXPECT_EQ (delay.getSize(), c.newSize);
+            EXPECT_EQ (delay.index, 0);
+            EXPECT_EQ (run (delay, zeros (c.next.size())), c.next);
+        }
 }
 
 TEST (Delay, SizeZeroEmptiesAndANegativeSizeChangesNothing)
@@ -66,9 +79,14 @@ TEST (Delay, SizeZeroEmptiesAndANegativeSizeChangesNothing)
     EXPECT_EQ (delay.index, 3);
 
     delay.setsize (0);
-    EXPECT_EQ (delay.buffer, nullptr);
+    EXPECT_EQ (delay.getSize(), 0);
     EXPECT_EQ (delay.index, 0);
     EXPECT_EQ (run (delay, { 4, 5 }), (std::vector<float> { 4, 5 }));
+
+    // The emptied delay keeps its room: a pre-delay switched off and on again
+    // allocates nothing, and starts from silence.
+    EXPECT_TRUE (test_support::allocatesNothing ([&] { delay.setsize (10); }));
+    EXPECT_EQ (run (delay, zeros (10)), zeros (10));
 }
 
 TEST (Delay, ZeroBufferClearsContentAndPositionButKeepsTheLength)
@@ -103,6 +121,30 @@ TEST (Delay, TheCursorsSplitStepMatchesTheWholeStep)
     cursor.storeTo (split);
     EXPECT_EQ (split.index, whole.index);
     EXPECT_EQ (run (split, { 7, 8 }), (std::vector<float> { 3, 4 }));
+}
+
+// The early reflections run their delays a chunk at a time: for any length,
+// including ones shorter than the chunk, that must equal the single steps.
+TEST (Delay, StepsInPlaceOverARunMatchTheSingleSteps)
+{
+    for (const std::int32_t length : { 0, 1, 3, 9, 64, 70 })
+    {
+        fv3::delay_f single, chunked;
+        single.setsize (length);
+        chunked.setsize (length);
+        fv3::delay_f::Cursor cursor (chunked);
+        for (int chunk = 0; chunk < 5; ++chunk)
+        {
+            std::vector<float> samples (static_cast<std::size_t> (23 + 19 * chunk));
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<float> (100 * chunk) + static_cast<float> (i);
+            const auto expected = run (single, samples);
+            cursor.stepInPlace (samples.data(), static_cast<std::int32_t> (samples.size()));
+            EXPECT_EQ (samples, expected) << "length " << length << ", chunk " << chunk;
+        }
+        cursor.storeTo (chunked);
+        EXPECT_EQ (chunked.index, single.index) << length;
+    }
 }
 
 } // namespace

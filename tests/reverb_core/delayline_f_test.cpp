@@ -1,3 +1,4 @@
+#include "allocation_failure.h"
 #include "reverb_core/delayline_f.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,27 @@ TEST (DelayLine, ResizeKeepsContentNewestFirstThroughReadTap)
         { 4, { 6, 5, 4, 3 } },
         { 2, { 6, 5 } },
     };
-    for (const auto& c : cases)
-    {
-        fv3::delayline_f line;
-        line.setsize (4);
-        for (float x : { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f })
-            line.processSample (x);
-        line.setsize (c.newSize);
-        EXPECT_EQ (line.index, 0);
-        EXPECT_EQ (taps (line), c.taps) << c.newSize;
-    }
+    // The same within room made ahead, without allocating.
+    for (const bool reserved : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "to " << c.newSize << (reserved ? ", reserved" : ""));
+            fv3::delayline_f line;
+            line.setsize (4);
+            for (float x : { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f })
+                line.processSample (x);
+            if (reserved)
+            {
+                line.reserve (8);
+                EXPECT_TRUE (test_support::allocatesNothing ([&] { line.setsize (c.newSize); }));
+            }
+            else
+            {
+                line.setsize (c.newSize);
+            }
+            EXPECT_EQ (line.index, 0);
+            EXPECT_EQ (taps (line), c.taps);
+        }
 }
 
 TEST (DelayLine, NonPositiveSizesChangeNothingAndZeroBufferKeepsThePosition)

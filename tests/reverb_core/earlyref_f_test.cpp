@@ -320,7 +320,7 @@ TEST (EarlyRef, OutputDoesNotDependOnHowTheInputIsCutIntoCalls)
     for (const float preDelayMs : { 0.0f, 35.0f })
     {
         std::vector<StereoBlock> outputs;
-        for (const std::size_t block : { 256, 1, 9, 1000 })
+        for (const std::size_t block : { 256u, 1u, 9u, 1000u })
         {
             fv3::earlyref_f unit;
             unit.setSamplingRate (44100.0f);
@@ -368,18 +368,61 @@ TEST (EarlyRef, RateChangeStartsTheReflectionsAgainFromSilence)
     }
 }
 
+// The engine reserves room for its largest room and pre-delay once, then
+// changes both on the audio thread: that must neither allocate nor sound any
+// different from a unit that allocates at each change.
+TEST (EarlyRef, RoomReservedAheadMakesRoomAndPreDelayChangesAllocationFreeWithTheSameSound)
+{
+    fv3::earlyref_f reserved, allocating;
+    for (auto* unit : { &reserved, &allocating })
+    {
+        unit->setSamplingRate (44100.0f);
+        unit->setRoomScale (0.12f);
+    }
+    reserved.reserveForLargest (1.0f, 250.0f);
+
+    StereoBlock in (3000);
+    for (std::size_t i = 0; i < in.left.size(); ++i)
+    {
+        in.left[i] = std::sin (0.37f * static_cast<float> (i));
+        in.right[i] = std::cos (0.11f * static_cast<float> (i));
+    }
+    const struct { float scale, preDelayMs; } changes[] = {
+        { 0.5f, 0.0f }, { 1.0f, 250.0f }, { 0.12f, 40.0f }, { 0.8f, 0.0f }, { 1.0f, 250.0f },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (testing::Message() << "scale " << c.scale << ", pre-delay " << c.preDelayMs);
+        allocating.setRoomScale (c.scale);
+        allocating.setPreDelayMs (c.preDelayMs);
+        EXPECT_TRUE (test_support::allocatesNothing ([&] {
+            reserved.setRoomScale (c.scale);
+            reserved.setPreDelayMs (c.preDelayMs);
+        }));
+        const auto out = render (reserved, in);
+        const auto expected = render (allocating, in);
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
+    }
+}
+
 TEST (EarlyRef, AFailedLoadIsReportedLeavesNoListAndPassesTheFailureOn)
 {
-    // A load allocates the four tap arrays, then the two tap lines.
-    const struct { int skipped; const char* line; } cases[] = {
-        { 0, "earlyref::loadReflection() bad_alloc\n" }, { 1, "earlyref::loadReflection() bad_alloc\n" },
-        { 2, "earlyref::loadReflection() bad_alloc\n" }, { 3, "earlyref::loadReflection() bad_alloc\n" },
-        { 4, "delayline::setsize(3835) bad_alloc\n" },   { 5, "delayline::setsize(3931) bad_alloc\n" },
+    // A list with more taps and a longer reach than set 0, so the load must
+    // grow the four tap arrays, then the two tap lines (20 x 0.005 s, just
+    // under 4800 samples at 48 kHz, plus the headroom: 4809 samples).
+    std::vector<float> delays (20), gains (20, 0.1f);
+    for (std::size_t i = 0; i < delays.size(); ++i)
+        delays[i] = 0.005f * static_cast<float> (i + 1);
+    const std::string arrayLine = "earlyref::loadReflection() bad_alloc\n";
+    const std::string lineLine = "delayline::setsize(4809) bad_alloc\n";
+    const struct { int skipped; const std::string& line; } cases[] = {
+        { 0, arrayLine }, { 1, arrayLine }, { 2, arrayLine }, { 3, arrayLine }, { 4, lineLine }, { 5, lineLine },
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.skipped);
         EarlyRefProbe unit;
-        unit.selectReflectionPreset (1);
         const std::int32_t lineL = unit.tapLineL.getSize();
         const std::int32_t lineR = unit.tapLineR.getSize();
 
@@ -389,23 +432,20 @@ TEST (EarlyRef, AFailedLoadIsReportedLeavesNoListAndPassesTheFailureOn)
             test_support::ScopedAllocationFailure failure (c.skipped);
             try
             {
-                unit.selectReflectionPreset (0);
+                unit.loadReflection (delays.data(), gains.data(), delays.data(), gains.data(), 20, 20);
             }
             catch (const std::bad_alloc&)
             {
                 threw = true;
             }
         }
-        EXPECT_EQ (testing::internal::GetCapturedStderr(), c.line) << c.skipped;
-        EXPECT_TRUE (threw) << c.skipped;
-        EXPECT_EQ (unit.tapCountL, 0) << c.skipped;
-        EXPECT_EQ (unit.tapCountR, 0) << c.skipped;
-        EXPECT_EQ (unit.tapDelayL, nullptr) << c.skipped;
-        if (c.skipped < 4) // a failed tap array leaves the lines as they were
-        {
-            EXPECT_EQ (unit.tapLineL.getSize(), lineL) << c.skipped;
-            EXPECT_EQ (unit.tapLineR.getSize(), lineR) << c.skipped;
-        }
+        EXPECT_EQ (testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_TRUE (threw);
+        EXPECT_EQ (unit.tapCountL, 0);
+        EXPECT_EQ (unit.tapCountR, 0);
+        EXPECT_EQ (unit.tapDelayL, nullptr);
+        EXPECT_EQ (unit.tapLineL.getSize(), lineL);
+        EXPECT_EQ (unit.tapLineR.getSize(), lineR);
     }
 }
 

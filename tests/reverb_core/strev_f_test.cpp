@@ -90,6 +90,15 @@ Stereo noiseBurst (std::size_t n, std::size_t burst, unsigned seed)
     return s;
 }
 
+// Both tanks render `in`; their outputs must match to the bit.
+void expectSameOutput (fv3::strev_f& tank, fv3::strev_f& reference, const Stereo& in)
+{
+    const Stereo out = render (tank, in);
+    const Stereo expected = render (reference, in);
+    EXPECT_EQ (out.left, expected.left);
+    EXPECT_EQ (out.right, expected.right);
+}
+
 float maxAbsDifference (const std::vector<float>& a, const std::vector<float>& b)
 {
     float worst = 0.0f;
@@ -133,7 +142,7 @@ const SizingCase sizingCases[] = {
 
 void expectSizing (const TankProbe& tank, const SizingCase& c)
 {
-    for (int k = 0; k < 4; ++k)
+    for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ (tank.inputAllpass[k].getSize(), c.inputAllpass[k]) << "input all-pass " << k;
     EXPECT_EQ (tank.modAllpass1.span, c.span);
     EXPECT_EQ (tank.modAllpass2.span, c.span);
@@ -146,7 +155,7 @@ void expectSizing (const TankProbe& tank, const SizingCase& c)
     EXPECT_EQ (tank.tankDelay3.getSize(), c.tankDelay[2]);
     EXPECT_EQ (tank.tankDelay4.getSize(), c.tankDelay[3]);
     EXPECT_EQ (tank.meanTankDelay, c.meanTankDelay);
-    for (int k = 0; k < 14; ++k)
+    for (std::size_t k = 0; k < 14; ++k)
         EXPECT_EQ (tank.tapOffsets[k], c.taps[k]) << "tap " << k;
 }
 
@@ -189,35 +198,58 @@ TEST (StrevSizing, ResetKeepsLengthsTapsAndCoefficients)
     EXPECT_EQ (tank.modAllpass2.currentFeedback, tank.modAllpass2.feedback);
 }
 
-TEST (StrevSizing, FailedResizeLeavesEveryTapInsideItsBuffer)
+TEST (StrevSizing, AFailedResizeLeavesTheTankAsItWas)
 {
-    // The sizing allocates the twelve tank buffers one after another; fail
-    // each in turn while shrinking, so some buffers are already short.
+    // Growing allocates the twelve tank buffers one after another, all before
+    // any length changes; fail each in turn.
     constexpr int bufferCount = 12;
+    const Stereo before = noiseBurst (3000, 3000, 5);
+    const Stereo after = noiseBurst (12000, 2000, 7);
     for (int failing = 0; failing < bufferCount; ++failing)
     {
         SCOPED_TRACE (failing);
-        TankProbe tank;
-        tank.setSamplingRate (48000.0f);
+        TankProbe tank, untouched;
+        for (auto* t : { &tank, &untouched })
+        {
+            // Sized at half the room from the start, so a full room must grow.
+            t->setRoomScale (0.5f);
+            t->setSamplingRate (48000.0f);
+            render (*t, before);
+        }
         {
             testing::internal::CaptureStderr();
             test_support::ScopedAllocationFailure failure (failing);
-            EXPECT_THROW (tank.setRoomScale (0.05f), std::bad_alloc);
+            EXPECT_THROW (tank.setRoomScale (1.0f), std::bad_alloc);
             EXPECT_TRUE (failure.fired());
             EXPECT_NE (testing::internal::GetCapturedStderr().find ("bad_alloc"), std::string::npos);
         }
 
-        const auto sizes = tank.tapBufferSizes();
-        for (int k = 0; k < 14; ++k)
-        {
-            EXPECT_GE (tank.tapOffsets[k], 1) << "tap " << k;
-            EXPECT_LE (tank.tapOffsets[k], sizes[k]) << "tap " << k;
-        }
-        // The half-resized tank still renders (reads out of bounds show under
-        // AddressSanitizer).
-        const Stereo out = render (tank, noiseBurst (12000, 2000, 5));
-        for (std::size_t i = 0; i < out.left.size(); ++i)
-            ASSERT_TRUE (std::isfinite (out.left[i]) && std::isfinite (out.right[i])) << i;
+        EXPECT_EQ (tank.tapBufferSizes(), untouched.tapBufferSizes());
+        expectSameOutput (tank, untouched, after);
+    }
+}
+
+// The engine reserves room for its largest room once, then changes the room
+// scale on the audio thread: that must neither allocate nor sound any
+// different from a tank that allocates at each change.
+TEST (StrevSizing, RoomReservedAheadMakesRoomChangesAllocationFreeWithTheSameSound)
+{
+    TankProbe reserved, allocating;
+    for (auto* t : { &reserved, &allocating })
+    {
+        t->setSamplingRate (48000.0f);
+        t->setRoomScale (0.05f);
+    }
+    reserved.reserveForLargest (0.99f, 0.0f);
+
+    const Stereo in = noiseBurst (4000, 4000, 41);
+    for (const float scale : { 0.3f, 0.99f, 0.05f, 0.7f, 0.7f, 0.99f })
+    {
+        SCOPED_TRACE (scale);
+        allocating.setRoomScale (scale);
+        EXPECT_TRUE (test_support::allocatesNothing ([&] { reserved.setRoomScale (scale); }));
+        EXPECT_EQ (reserved.tapBufferSizes(), allocating.tapBufferSizes());
+        expectSameOutput (reserved, allocating, in);
     }
 }
 
@@ -409,10 +441,7 @@ TEST (StrevSettings, FilterFrequenciesSurviveAStayAtALowRate)
         (fresh.*c.set) (c.hz);
 
         EXPECT_EQ ((travelled.*c.get)(), c.hz);
-        const Stereo expected = render (fresh, in);
-        const Stereo out = render (travelled, in);
-        EXPECT_EQ (out.left, expected.left);
-        EXPECT_EQ (out.right, expected.right);
+        expectSameOutput (travelled, fresh, in);
     }
 }
 
@@ -633,7 +662,7 @@ TEST (StrevProcessing, ModulatedOutputDoesNotDependOnHowTheInputIsCutIntoCalls)
     for (const float scale : { 1.0f, 0.05f })
     {
         std::vector<Stereo> outputs;
-        for (const std::size_t block : { 256, 1, 97 })
+        for (const std::size_t block : { 256u, 1u, 97u })
         {
             fv3::strev_f tank;
             tank.setSamplingRate (48000.0f);
@@ -696,11 +725,7 @@ TEST (StrevProcessing, NonPositiveCountWritesNothingAndMovesNothing)
         EXPECT_EQ (out.left, std::vector<float> (4, 7.0f));
         EXPECT_EQ (out.right, std::vector<float> (4, 7.0f));
 
-        const Stereo burst = noiseBurst (6000, 500, 19);
-        const Stereo outA = render (a, burst);
-        const Stereo outB = render (b, burst);
-        EXPECT_EQ (outA.left, outB.left);
-        EXPECT_EQ (outA.right, outB.right);
+        expectSameOutput (a, b, noiseBurst (6000, 500, 19));
     }
 }
 
