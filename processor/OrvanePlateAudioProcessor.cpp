@@ -244,6 +244,7 @@ void OrvanePlateAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     inLoCutFilter.prepare (rate, numChannels);
     eqHiCutFilter.prepare (rate, numChannels);
     eqLoCutFilter.prepare (rate, numChannels);
+    wetReturn.prepare (numChannels);
 
     wetInBuffer.setSize (numChannels, largestBlock);
     wetOutBuffer.setSize (numChannels, largestBlock);
@@ -313,15 +314,11 @@ void OrvanePlateAudioProcessor::processChain (juce::AudioBuffer<float>& buffer)
     syncEngineSettings();
     engine.process (wetInBuffer.getArrayOfReadPointers(), wetOutBuffer.getArrayOfWritePointers(), numSamples);
 
-    wetOutBuffer.applyGain (juce::Decibels::decibelsToGain (wetGainDb));
-    CutFilter::processInSeries (eqLoCutFilter, eqHiCutFilter, wetOutBuffer);
-
     focus.setParameters (focusStrength.get(), focusRecovery.get());
-    focus.process (wetOutBuffer, buffer);
-
     air.setAmount (colorAir.get());
     warmth.setAmount (colorWarmth.get());
-    air.process (wetOutBuffer);
+    wetReturn.process (wetOutBuffer, buffer, juce::Decibels::decibelsToGain (wetGainDb),
+                       { eqLoCutFilter, eqHiCutFilter, focus, air });
     warmth.process (wetOutBuffer);
 
     mixDryAndWet (buffer);

@@ -11,6 +11,7 @@
 #include "processor/stages/HiCutFilter.h"
 #include "processor/stages/LoCutFilter.h"
 #include "processor/stages/WarmthStage.h"
+#include "processor/stages/WetReturn.h"
 
 #include <JuceHeader.h>
 
@@ -79,6 +80,7 @@ private:
     LoCutFilter eqLoCutFilter;
     juce::AudioBuffer<float> wetInBuffer;
     juce::AudioBuffer<float> wetOutBuffer;
+    WetReturn wetReturn;
 
     AlgorithmHandover algorithmHandover;
     const TailLength tailLength { valueTreeState };

@@ -51,7 +51,7 @@ void CutFilter::setTargetCutoff (float hz) noexcept
 
 void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 {
-    takePendingTarget();
+    beginBlock();
 
     const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
     auto& channelFrames = frames.front();
@@ -72,10 +72,10 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 
 ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept
 {
-    first.takePendingTarget();
-    second.takePendingTarget();
+    first.beginBlock();
+    second.beginBlock();
 
-    if (! first.cutoffSettled() || ! second.cutoffSettled())
+    if (first.glides() || second.glides())
     {
         first.process (buffer);
         second.process (buffer);
@@ -95,7 +95,7 @@ ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
             for (auto* cut : { &first, &second })
                 for (int channel = 0; channel < numChannels; ++channel)
-                    FilterLanes::filter (cut->filters[(size_t) channel], first.frames[(size_t) channel].data() + turnStart, turnLength);
+                    cut->filterSettled (channel, first.frames[(size_t) channel].data() + turnStart, turnLength);
         });
 
         for (int channel = 0; channel < numChannels; ++channel)
@@ -105,9 +105,9 @@ ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter
 
 // With no glide step left, every sample of the block would find the cutoff
 // unchanged: the coefficients hold for the whole block.
-bool CutFilter::cutoffSettled() const noexcept
+bool CutFilter::glides() const noexcept
 {
-    return ! cutoff.isSmoothing() && cutoff.getTargetValue() == currentCutoff;
+    return cutoff.isSmoothing() || cutoff.getTargetValue() != currentCutoff;
 }
 
 void CutFilter::updateCoefficients (float hz) noexcept
@@ -127,7 +127,7 @@ float CutFilter::designFrequency (float hz) const noexcept
     return SampleRateLimits::limitCoefficientFrequency (hz, sampleRate);
 }
 
-void CutFilter::takePendingTarget() noexcept
+void CutFilter::beginBlock() noexcept
 {
     const auto target = pendingTarget.exchange (noPendingTarget);
 
@@ -140,7 +140,7 @@ void CutFilter::filterChannel (FilterLanes::Filter& filter, Frame* channelFrames
 {
     int i = 0;
 
-    for (; i < numFrames && ! cutoffSettled(); ++i)
+    for (; i < numFrames && glides(); ++i)
     {
         const auto hz = cutoff.getNextValue();
 

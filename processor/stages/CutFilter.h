@@ -53,6 +53,19 @@ public:
     // sees the samples it would see on its own.
     static void processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept;
 
+    // For owners that run the filter together with other stages. beginBlock
+    // takes a target posted since the last block; process does it too. While
+    // the cutoff does not glide, filterSettled filters one channel's frames
+    // (the channel in lane 0) in place, exactly as process would.
+    void beginBlock() noexcept;
+    bool glides() const noexcept;
+    int getNumChannels() const noexcept { return (int) filters.size(); }
+    void filterSettled (int channel, FilterLanes::Frame* frames, int numFrames) noexcept
+    {
+        jassert (! glides());
+        FilterLanes::filter (filters[(size_t) channel], frames, numFrames);
+    }
+
     // Rewrites the shared coefficient set for a cutoff. At rates below twice
     // the highest cutoff, cutoffs stay at or below 0.45 x rate.
     void updateCoefficients (float hz) noexcept;
@@ -64,8 +77,6 @@ private:
     using Frame = FilterLanes::Frame;
     using ChannelFrames = std::array<Frame, 256>;
 
-    void takePendingTarget() noexcept;
-    bool cutoffSettled() const noexcept;
     float designFrequency (float hz) const noexcept;
     void filterChannel (FilterLanes::Filter& filter, Frame* frames, int numFrames) noexcept;
 

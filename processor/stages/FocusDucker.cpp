@@ -66,18 +66,29 @@ void FocusDucker::setParameters (float strengthPercent, float recoveryMs) noexce
 
 void FocusDucker::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& key) noexcept
 {
-    const auto numWet = wet.getNumChannels();
-    const auto numKeyed = std::min ({ numWet, key.getNumChannels(), (int) detectors.size() });
+    const auto numKeyed = numKeyedChannels (wet.getNumChannels(), key);
 
     for (int start = 0; start < wet.getNumSamples(); start += sliceLength)
     {
         const auto length = std::min (sliceLength, wet.getNumSamples() - start);
-        followKey (key, numKeyed, start, length);
-        turnLevelsIntoGains (length);
+        const auto gains = gainsFor (key, numKeyed, start, length);
 
-        for (int channel = 0; channel < numWet; ++channel)
-            juce::FloatVectorOperations::multiply (wet.getWritePointer (channel, start), slice, length);
+        if (! gains.allUnity)
+            for (int channel = 0; channel < wet.getNumChannels(); ++channel)
+                juce::FloatVectorOperations::multiply (wet.getWritePointer (channel, start), gains.values, length);
     }
+}
+
+FocusDucker::Gains FocusDucker::gainsFor (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept
+{
+    followKey (key, numKeyed, start, length);
+    const auto atRest = turnLevelsIntoGains (length);
+    return { slice, atRest };
+}
+
+int FocusDucker::numKeyedChannels (int numWetChannels, const juce::AudioBuffer<float>& key) const noexcept
+{
+    return std::min ({ numWetChannels, key.getNumChannels(), (int) detectors.size() });
 }
 
 // The loudest key channel's envelope at each sample of the slice, into `slice`.
@@ -130,13 +141,25 @@ float FocusDucker::follow (const Detector& detector, float& envelope, float keyS
     return envelope;
 }
 
-void FocusDucker::turnLevelsIntoGains (int length) noexcept
+// At rest, with the gain at 1 and no level above the threshold, every step
+// gives 1 again, exactly.
+bool FocusDucker::turnLevelsIntoGains (int length) noexcept
 {
+    static_assert (1.0f * (1.0f - gainSmoothing) + 1.0f * gainSmoothing == 1.0f, "rest must hold exactly");
+
+    if (gain == 1.0f && std::none_of (slice, slice + length, [this] (float level) { return level > thresholdGain; }))
+    {
+        std::fill (slice, slice + length, 1.0f);
+        return true;
+    }
+
     for (int i = 0; i < length; ++i)
     {
         gain = targetGainFor (slice[i]) * (1.0f - gainSmoothing) + gain * gainSmoothing;
         slice[i] = gain;
     }
+
+    return false;
 }
 
 float FocusDucker::targetGainFor (float level) const noexcept
