@@ -224,6 +224,7 @@ OrvanePlateAudioProcessor::OrvanePlateAudioProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, juce::Identifier ("PARAMS"), createParameterLayout()),
+      presetAnnouncer (*valueTreeState.getParameter (ParamID::verbAlgo), findPresetParameters()),
       engineParameters (makeEngineParameters()),
       inputGain (valueTreeState, ParamID::inputGain),
       focusStrength (valueTreeState, ParamID::focusStrength),
@@ -258,6 +259,14 @@ std::vector<OrvanePlateAudioProcessor::EngineParameter> OrvanePlateAudioProcesso
     return parameters;
 }
 
+std::vector<juce::AudioProcessorParameter*> OrvanePlateAudioProcessor::findPresetParameters()
+{
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    for (const auto& spec : presetParameterSpecs)
+        parameters.push_back (valueTreeState.getParameter (spec.id));
+    return parameters;
+}
+
 const juce::String OrvanePlateAudioProcessor::getName() const { return "Orvane Plate Reverb Free Demo"; }
 
 void OrvanePlateAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -276,6 +285,7 @@ void OrvanePlateAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     inLoCutFilter.prepare (rate, numChannels);
     eqHiCutFilter.prepare (rate, numChannels);
     eqLoCutFilter.prepare (rate, numChannels);
+    wetReturn.prepare (numChannels);
 
     wetInBuffer.setSize (numChannels, largestBlock);
     wetOutBuffer.setSize (numChannels, largestBlock);
@@ -345,15 +355,11 @@ void OrvanePlateAudioProcessor::processChain (juce::AudioBuffer<float>& buffer)
     syncEngineSettings();
     engine.process (wetInBuffer.getArrayOfReadPointers(), wetOutBuffer.getArrayOfWritePointers(), numSamples);
 
-    wetOutBuffer.applyGain (juce::Decibels::decibelsToGain (wetGainDb));
-    CutFilter::processInSeries (eqLoCutFilter, eqHiCutFilter, wetOutBuffer);
-
     focus.setParameters (focusStrength.get(), focusRecovery.get());
-    focus.process (wetOutBuffer, buffer);
-
     air.setAmount (colorAir.get());
     warmth.setAmount (colorWarmth.get());
-    air.process (wetOutBuffer);
+    wetReturn.process (wetOutBuffer, buffer, juce::Decibels::decibelsToGain (wetGainDb),
+                       { eqLoCutFilter, eqHiCutFilter, focus, air });
     warmth.process (wetOutBuffer);
 
     mixDryAndWet (buffer);
@@ -401,7 +407,7 @@ void OrvanePlateAudioProcessor::syncEngineSettings() noexcept
     publishIfChanged (pending, lastPublishedSettings);
 }
 
-double OrvanePlateAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double OrvanePlateAudioProcessor::getTailLengthSeconds() const { return tailLength.seconds(); }
 bool OrvanePlateAudioProcessor::acceptsMidi() const { return false; }
 bool OrvanePlateAudioProcessor::producesMidi() const { return false; }
 
@@ -414,7 +420,7 @@ bool OrvanePlateAudioProcessor::hasEditor() const { return true; }
 int OrvanePlateAudioProcessor::getNumPrograms() { return 1; }
 int OrvanePlateAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanePlateAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvanePlateAudioProcessor::getProgramName (int) { return {}; }
+const juce::String OrvanePlateAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void OrvanePlateAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -429,6 +435,8 @@ void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const PresetAnnouncer::RestoreScope restoring (presetAnnouncer);
+
     if (data == nullptr)
         return;
 
@@ -529,7 +537,10 @@ void OrvanePlateAudioProcessor::parameterChanged (const juce::String& parameterI
         return;
 
     if (parameterID == ParamID::verbAlgo)
+    {
         applyAlgorithm (algorithmIndexFrom (newValue));
+        presetAnnouncer.presetApplied();
+    }
     else if (parameterID == ParamID::inHiCut)
         inHiCutFilter.setTargetCutoff (clampCutoff (newValue));
     else if (parameterID == ParamID::inLoCut)

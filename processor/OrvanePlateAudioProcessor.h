@@ -2,6 +2,8 @@
 
 #include "processor/AlgorithmHandover.h"
 #include "processor/ParameterReference.h"
+#include "processor/PresetAnnouncer.h"
+#include "processor/TailLength.h"
 #include "processor/engine/EngineSettings.h"
 #include "processor/engine/PlateEngine.h"
 #include "processor/stages/AirStage.h"
@@ -9,6 +11,7 @@
 #include "processor/stages/HiCutFilter.h"
 #include "processor/stages/LoCutFilter.h"
 #include "processor/stages/WarmthStage.h"
+#include "processor/stages/WetReturn.h"
 
 #include <JuceHeader.h>
 
@@ -77,8 +80,11 @@ private:
     LoCutFilter eqLoCutFilter;
     juce::AudioBuffer<float> wetInBuffer;
     juce::AudioBuffer<float> wetOutBuffer;
+    WetReturn wetReturn;
 
     AlgorithmHandover algorithmHandover;
+    const TailLength tailLength { valueTreeState };
+    PresetAnnouncer presetAnnouncer;
     const std::vector<EngineParameter> engineParameters;
     const ParameterReference inputGain, focusStrength, focusRecovery, colorAir, colorWarmth, mix, outputGain;
     const ParameterReference inHiCut, inLoCut, eqHiCut, eqLoCut;
@@ -95,6 +101,7 @@ private:
     void replaceNonFiniteValues (juce::ValueTree& state);
     void applySavedAlgorithmFirst (const juce::ValueTree& state);
     std::vector<EngineParameter> makeEngineParameters();
+    std::vector<juce::AudioProcessorParameter*> findPresetParameters();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanePlateAudioProcessor)
 };

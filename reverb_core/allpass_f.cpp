@@ -1,8 +1,6 @@
 #include "reverb_core/allpass_f.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <new>
 
 namespace fv3
 {
@@ -15,7 +13,7 @@ allpass_f::~allpass_f()
 void allpass_f::reserve (std::int32_t n)
 {
     if (n > capacity)
-        growStorage (n, "reserve");
+        growStorage (buffer, size, capacity, n, "allpass");
 }
 
 void allpass_f::setsize (std::int32_t n)
@@ -23,7 +21,7 @@ void allpass_f::setsize (std::int32_t n)
     if (n <= 0)
         return;
     if (n > capacity)
-        growStorage (n, "setsize");
+        growStorage (buffer, size, capacity, n, "allpass");
 
     // Drain the old content through the section itself, in place: the drain
     // visits each position once, and the output for silence replaces it.
@@ -39,25 +37,6 @@ void allpass_f::setsize (std::int32_t n)
     resliceRing (buffer, size, index, n, size - kept, kept);
     size = n;
     index = 0;
-}
-
-void allpass_f::growStorage (std::int32_t n, const char* operation)
-{
-    float* fresh;
-    try
-    {
-        fresh = new float[static_cast<std::size_t> (n)]();
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::fprintf (stderr, "allpass::%s(%ld) bad_alloc\n", operation, static_cast<long> (n));
-        throw;
-    }
-
-    std::copy (buffer, buffer + size, fresh);
-    delete[] buffer;
-    buffer = fresh;
-    capacity = n;
 }
 
 void allpass_f::zeroBuffer()

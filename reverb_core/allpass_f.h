@@ -75,9 +75,6 @@ public:
     std::int32_t size = 0;
     std::int32_t index = 0;
     std::int32_t capacity = 0;
-
-private:
-    void growStorage (std::int32_t n, const char* operation);
 };
 
 } // namespace fv3

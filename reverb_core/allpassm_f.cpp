@@ -1,9 +1,6 @@
 #include "reverb_core/allpassm_f.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <new>
 
 namespace fv3
 {
@@ -25,7 +22,7 @@ allpassm_f::~allpassm_f()
 void allpassm_f::reserve (std::int32_t n, std::int32_t requestedSpan)
 {
     if (n > 0 && totalLength (n, requestedSpan) > capacity)
-        growStorage (totalLength (n, requestedSpan), "reserve");
+        growStorage (buffer, size, capacity, totalLength (n, requestedSpan), "allpassm");
 }
 
 void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
@@ -35,7 +32,7 @@ void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
 
     const std::int64_t total = totalLength (n, requestedSpan);
     if (total > capacity)
-        growStorage (total, "setsize");
+        growStorage (buffer, size, capacity, total, "allpassm");
 
     const std::int32_t s = std::clamp (requestedSpan, std::int32_t { 0 }, n);
     size = static_cast<std::int32_t> (total);
@@ -46,27 +43,6 @@ void allpassm_f::setsize (std::int32_t n, std::int32_t requestedSpan)
     readIndex = (2 * s) % size;
     writeIndex = 0;
     interpState = 0.0f;
-}
-
-void allpassm_f::growStorage (std::int64_t total, const char* operation)
-{
-    float* fresh = nullptr;
-    try
-    {
-        if (total > std::numeric_limits<std::int32_t>::max())
-            throw std::bad_alloc();
-        fresh = new float[static_cast<std::size_t> (total)]();
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::fprintf (stderr, "allpassm::%s(%ld) bad_alloc\n", operation, static_cast<long> (total));
-        throw;
-    }
-
-    std::copy (buffer, buffer + size, fresh);
-    delete[] buffer;
-    buffer = fresh;
-    capacity = static_cast<std::int32_t> (total);
 }
 
 void allpassm_f::zeroBuffer()

@@ -128,9 +128,6 @@ public:
     std::int32_t writeIndex = 0;
     std::int32_t span = 0;
     std::int32_t capacity = 0;
-
-private:
-    void growStorage (std::int64_t total, const char* operation);
 };
 
 } // namespace fv3

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace fv3
 {
@@ -70,6 +72,27 @@ void zeroFloats (float* data, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i)
         data[i] = 0.0f;
+}
+
+void growStorage (float*& buffer, std::int32_t size, std::int32_t& capacity, std::int64_t n, const char* block)
+{
+    float* fresh;
+    try
+    {
+        if (n > std::numeric_limits<std::int32_t>::max())
+            throw std::bad_alloc();
+        fresh = new float[static_cast<std::size_t> (n)]();
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::fprintf (stderr, "%s::setsize(%ld) bad_alloc\n", block, static_cast<long> (n));
+        throw;
+    }
+
+    std::copy (buffer, buffer + size, fresh);
+    delete[] buffer;
+    buffer = fresh;
+    capacity = static_cast<std::int32_t> (n);
 }
 
 void resliceRing (float* data, std::int32_t size, std::int32_t start, std::int32_t n, std::int32_t first, std::int32_t kept)

@@ -32,6 +32,14 @@ void alignedRelease (void* block);
 
 void zeroFloats (float* data, std::int32_t count);
 
+// Moves the first `size` values of `buffer` into new zeroed storage of n
+// floats and frees the old one, so a buffer gets room ahead of a resize. On
+// failure (also for n beyond the int32 range) writes
+// "<block>::setsize(<n>) bad_alloc" to stderr, changes nothing and rethrows
+// std::bad_alloc. Room made ahead is setsize's own allocation done early, so
+// it reports the same line.
+void growStorage (float*& buffer, std::int32_t size, std::int32_t& capacity, std::int64_t n, const char* block);
+
 // Re-lays a ring of `size` values in its own storage (room for at least
 // max (size, n) values): the ring read from position `start` on becomes a
 // plain run, the `kept` values of that run from `first` on move to the end
@@ -56,16 +64,17 @@ inline bool needsFlush (float v) noexcept
 }
 
 // v when it is a normal number or a zero, otherwise +0. Same results as
-// needsFlush, in the form cheapest for hot loops: adding one to the exponent
-// field takes 0 to 1, 255 to 0 and every normal exponent to 2 or more, so a
-// normal value costs one comparison and only the rare rest needs the zero test.
+// needsFlush, in the form cheapest for hot loops: with the sign shifted out
+// the exponent field tops the word, and adding one to it takes 0 to 1, 255 to
+// 0 and every normal exponent to 2 or more, so a normal value costs one
+// addition and one comparison, and only the rare rest needs the zero test.
 inline float flush (float v) noexcept
 {
     std::uint32_t bits;
     std::memcpy (&bits, &v, sizeof bits);
-    if (((bits + 0x00800000u) & 0x7f800000u) >= 0x01000000u)
+    if ((bits << 1) + 0x01000000u >= 0x02000000u)
         return v;
-    return (bits << 1) == 0 ? v : 0.0f;
+    return (bits & 0x7fffffffu) == 0 ? v : 0.0f;
 }
 
 // v unless it is infinite or NaN, then 0. Subnormal values pass, so finite

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace fv3
@@ -39,6 +40,25 @@ public:
 
         // The full step: an empty delay passes its input through.
         float step (float x) noexcept { return size == 0 ? x : shift (x); }
+
+        // n full steps at once, in place: each sample goes in and comes back
+        // as what its step returns. The samples trade places with the ring
+        // a stretch at a time, so a run costs a few block swaps.
+        void stepInPlace (float* samples, std::int32_t n) noexcept
+        {
+            if (size == 0)
+                return;
+            while (n > 0)
+            {
+                const std::int32_t stretch = n < size - index ? n : size - index;
+                std::swap_ranges (samples, samples + stretch, buffer + index);
+                index += stretch;
+                if (index == size)
+                    index = 0;
+                samples += stretch;
+                n -= stretch;
+            }
+        }
 
         void storeTo (delay_f& d) const noexcept { d.index = index; }
 
@@ -80,9 +100,6 @@ public:
     std::int32_t size = 0;
     std::int32_t index = 0;
     std::int32_t capacity = 0;
-
-private:
-    void growStorage (std::int32_t n, const char* operation);
 };
 
 } // namespace fv3

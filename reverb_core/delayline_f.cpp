@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <new>
 
 namespace fv3
 {
@@ -51,7 +49,7 @@ std::int32_t delayline_f::msToLength (float ms) const
 void delayline_f::reserve (std::int32_t n)
 {
     if (n > capacity)
-        growStorage (n, "reserve");
+        growStorage (buffer, size, capacity, n, "delayline");
 }
 
 void delayline_f::setsize (std::int32_t n)
@@ -59,7 +57,7 @@ void delayline_f::setsize (std::int32_t n)
     if (n <= 0)
         return;
     if (n > capacity)
-        growStorage (n, "setsize");
+        growStorage (buffer, size, capacity, n, "delayline");
 
     // Newest first: growing puts the old content behind n - size new zeros,
     // shrinking keeps the newest n samples.
@@ -67,25 +65,6 @@ void delayline_f::setsize (std::int32_t n)
     resliceRing (buffer, size, index, n, 0, kept);
     size = n;
     index = 0;
-}
-
-void delayline_f::growStorage (std::int32_t n, const char* operation)
-{
-    float* fresh;
-    try
-    {
-        fresh = new float[static_cast<std::size_t> (n)]();
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::fprintf (stderr, "delayline::%s(%ld) bad_alloc\n", operation, static_cast<long> (n));
-        throw;
-    }
-
-    std::copy (buffer, buffer + size, fresh);
-    delete[] buffer;
-    buffer = fresh;
-    capacity = n;
 }
 
 void delayline_f::releaseBuffer()

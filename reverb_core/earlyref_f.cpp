@@ -349,19 +349,30 @@ void earlyref_f::processStereo (const float* inL, const float* inR, float* outL,
         pushChunk (lineL, left, length);
         pushChunk (lineR, right, length);
 
+        std::copy (left, left + length, outLeft);
+        std::copy (right, right + length, outRight);
+        dryL.stepInPlace (outLeft, length);
+        dryR.stepInPlace (outRight, length);
         for (std::int32_t i = 0; i < length; ++i)
         {
-            outLeft[i] = dryL.step (left[i]) * dry;
-            outRight[i] = dryR.step (right[i]) * dry;
-            wetLeft[i] = wetL.step (wetLeft[i]);
-            wetRight[i] = wetR.step (wetRight[i]);
+            outLeft[i] = outLeft[i] * dry;
+            outRight[i] = outRight[i] * dry;
         }
+        wetL.stepInPlace (wetLeft, length);
+        wetR.stepInPlace (wetRight, length);
 
         // The cross path carries the undelayed input too, without pre-delay.
         for (std::int32_t i = 0; i < length; ++i)
         {
-            fromRight[i] = crossApR.processSample (crossR.step (wetRight[i] + right[i]));
-            fromLeft[i] = crossApL.processSample (crossL.step (wetLeft[i] + left[i]));
+            fromRight[i] = wetRight[i] + right[i];
+            fromLeft[i] = wetLeft[i] + left[i];
+        }
+        crossR.stepInPlace (fromRight, length);
+        crossL.stepInPlace (fromLeft, length);
+        for (std::int32_t i = 0; i < length; ++i)
+        {
+            fromRight[i] = crossApR.processSample (fromRight[i]);
+            fromLeft[i] = crossApL.processSample (fromLeft[i]);
         }
 
         for (std::int32_t i = 0; i < length; ++i)

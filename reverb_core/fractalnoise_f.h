@@ -2,6 +2,7 @@
 
 #include "reverb_core/slot_f.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -38,12 +39,25 @@ public:
 
     float nextSample() noexcept
     {
-        if (countdown == 0)
-            refill (random);
-        const float* t = table.channelA;
-        const float v = t[tableSize - countdown];
-        --countdown;
+        float v;
+        nextSamples (&v, 1);
         return v;
+    }
+
+    // The next n values, in order, refilling the table whenever it runs out.
+    void nextSamples (float* out, std::int32_t n) noexcept
+    {
+        while (n > 0)
+        {
+            if (countdown == 0)
+                refill (random);
+            const std::int32_t taken = n < countdown ? n : countdown;
+            const float* first = table.channelA + (tableSize - countdown);
+            std::copy (first, first + taken, out);
+            countdown -= taken;
+            out += taken;
+            n -= taken;
+        }
     }
 
     // Clears the table so that the next request rebuilds it.

@@ -439,12 +439,11 @@ struct strev_f::Loop
         firstorder_f smoothing1 = tank.lfoSmoothing1, smoothing2 = tank.lfoSmoothing2;
         quadosc_f runLfo1 = tank.lfo1, runLfo2 = tank.lfo2;
 
+        tank.noise.nextSamples (noise, length);
         for (std::int32_t i = 0; i < length; ++i)
         {
-            const float n = tank.noise.nextSample();
-            noise[i] = n;
-            modulation1[i] = smoothing1.processSample ((runLfo1.nextSample() + n * modulationNoise) * wander);
-            modulation2[i] = smoothing2.processSample ((runLfo2.nextSample() - n * modulationNoise) * wander);
+            modulation1[i] = smoothing1.processSample ((runLfo1.nextSample() + noise[i] * modulationNoise) * wander);
+            modulation2[i] = smoothing2.processSample ((runLfo2.nextSample() - noise[i] * modulationNoise) * wander);
         }
 
         tank.lfoSmoothing1 = smoothing1;

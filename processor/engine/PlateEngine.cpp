@@ -50,14 +50,6 @@ constexpr float diffusionNoiseRatio = 1.618f;
 constexpr double levelRampSeconds = 0.01;
 constexpr double modulationRampSeconds = 0.02;
 
-// The high-pass sits at the low damping frequency and the low-pass at the high
-// one, so each band's gain weights the copy that keeps that band.
-float dampedLate (juce::dsp::IIR::Filter<float>& lowPass, juce::dsp::IIR::Filter<float>& highPass, float loGain,
-                  float hiGain, float sample) noexcept
-{
-    return lowPass.processSample (sample) * loGain + highPass.processSample (sample) * hiGain;
-}
-
 float tankScaleFor (float roomSize) noexcept
 {
     return roomSize * tankScaleSpan + minTankScale;
@@ -83,9 +75,8 @@ void PlateEngine::prepare (double newSampleRate)
     tank.reserveForLargest (largestTankScale, 0.0f);
     resetSmoothers();
 
-    for (auto* pair : { &inputLowPass, &lateHighPass, &lateLowPass })
-        for (auto& filter : *pair)
-            filter.reset();
+    for (auto* filter : { &inputLowPass, &lateHighPass, &lateLowPass })
+        filter->reset();
 
     earlyRef.resetState();
     tank.resetState();
@@ -183,12 +174,9 @@ void PlateEngine::updateDampingFilters()
     const auto lowPass = FilterArrayCoefficients::makeFirstOrderLowPass (sampleRate, highHz);
     const auto highPass = FilterArrayCoefficients::makeFirstOrderHighPass (sampleRate, lowHz);
 
-    for (size_t side = 0; side < 2; ++side)
-    {
-        setCoefficients (inputLowPass[side], lowPass);
-        setCoefficients (lateHighPass[side], highPass);
-        setCoefficients (lateLowPass[side], lowPass);
-    }
+    setCoefficients (inputLowPass, lowPass);
+    setCoefficients (lateHighPass, highPass);
+    setCoefficients (lateLowPass, lowPass);
 
     hiDampGain = juce::Decibels::decibelsToGain (-(s.dampingHiMult * hiDampDbPerUnit));
     loDampGain = juce::Decibels::decibelsToGain (-(s.dampingLoMult * loDampDbPerUnit));
@@ -238,17 +226,49 @@ void PlateEngine::renderChunk (const float* const* inputs, float* const* outputs
     fillTankInput (inL, inR, tankInL, tankInR, length);
     updateModulation();
     tank.processStereo (tankInL, tankInR, lateBufferL, lateBufferR, length);
+    weighDampingBands (length);
     mixOutput (inL, inR, outputs[0] + offset, outputs[1] + offset, length);
 }
 
+// Both sides at once, a chunk at a time: the filter sees every sample in the
+// order it would one by one.
 ORVANE_INLINE_CALLS void PlateEngine::fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept
 {
-    const float send = earlySendSmoother.getNextValue();
+    const auto send = Frame::expand (earlySendSmoother.getNextValue());
+
+    for (int i = 0; i < length; ++i)
+        tankInputFrames[i] = send * FilterLanes::stereoFrame (earlyBufferL[i], earlyBufferR[i]) + FilterLanes::stereoFrame (inL[i], inR[i]);
+
+    FilterLanes::filter (inputLowPass, tankInputFrames, length);
 
     for (int i = 0; i < length; ++i)
     {
-        tankInL[i] = inputLowPass[0].processSample (send * earlyBufferL[i] + inL[i]);
-        tankInR[i] = inputLowPass[1].processSample (send * earlyBufferR[i] + inR[i]);
+        tankInL[i] = FilterLanes::left (tankInputFrames[i]);
+        tankInR[i] = FilterLanes::right (tankInputFrames[i]);
+    }
+}
+
+// The high-pass sits at the low damping frequency and the low-pass at the high
+// one, so each band's gain weights the copy that keeps that band. The weighted
+// sum, times the late gains, takes the tank output's place in the late buffers.
+ORVANE_INLINE_CALLS void PlateEngine::weighDampingBands (int length) noexcept
+{
+    for (int i = 0; i < length; ++i)
+        lateLowFrames[i] = lateHighFrames[i] = FilterLanes::stereoFrame (lateBufferL[i], lateBufferR[i]);
+
+    FilterLanes::inTurns (length, [this] (int start, int turnLength) {
+        FilterLanes::filter (lateLowPass, lateLowFrames + start, turnLength);
+        FilterLanes::filter (lateHighPass, lateHighFrames + start, turnLength);
+    });
+
+    const auto loGain = Frame::expand (loDampGain), hiGain = Frame::expand (hiDampGain);
+    const auto lateGains = FilterLanes::stereoFrame (lateGainL, lateGainR);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto late = (lateLowFrames[i] * loGain + lateHighFrames[i] * hiGain) * lateGains;
+        lateBufferL[i] = FilterLanes::left (late);
+        lateBufferR[i] = FilterLanes::right (late);
     }
 }
 
@@ -282,16 +302,15 @@ ORVANE_INLINE_CALLS void PlateEngine::mixOutput (const float* inL, const float* 
 template <bool levelsRamping>
 void PlateEngine::mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept
 {
-    const float gainL = lateGainL, gainR = lateGainR, dry = dryGain;
-    const float loGain = loDampGain, hiGain = hiDampGain;
+    const float dry = dryGain;
     float earlyLevel = earlyLvlSmoother.getTargetValue();
     float lateLevel = lateLvlSmoother.getTargetValue();
     float width = widthSmoother.getTargetValue();
 
     for (int i = 0; i < length; ++i)
     {
-        const float lateL = dampedLate (lateLowPass[0], lateHighPass[0], loGain, hiGain, lateBufferL[i]) * gainL;
-        const float lateR = dampedLate (lateLowPass[1], lateHighPass[1], loGain, hiGain, lateBufferR[i]) * gainR;
+        const float lateL = lateBufferL[i];
+        const float lateR = lateBufferR[i];
 
         if constexpr (levelsRamping)
         {

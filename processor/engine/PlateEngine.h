@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/FilterLanes.h"
 #include "processor/engine/EngineSettings.h"
 #include "reverb_core/earlyref_f.h"
 #include "reverb_core/strev_f.h"
@@ -48,10 +49,10 @@ public:
 private:
     friend struct PlateEngineTestAccess;
 
-    using Filter = juce::dsp::IIR::Filter<float>;
+    using Frame = FilterLanes::Frame;
+    using Filter = FilterLanes::Filter;
     using FilterArrayCoefficients = juce::dsp::IIR::ArrayCoefficients<float>;
     using FirstOrderCoefficients = std::array<float, 4>;
-    using FilterPair = std::array<Filter, 2>;
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void resetSmoothers();
@@ -64,6 +65,7 @@ private:
     void renderChunk (const float* const* inputs, float* const* outputs, int offset, int length);
     void fillTankInput (const float* inL, const float* inR, float* tankInL, float* tankInR, int length) noexcept;
     void updateModulation();
+    void weighDampingBands (int length) noexcept;
     void mixOutput (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept;
     template <bool levelsRamping>
     void mixOutputWith (const float* inL, const float* inR, float* outL, float* outR, int length) noexcept;
@@ -75,9 +77,10 @@ private:
     double sampleRate = 44100.0;
     fv3::earlyref_f earlyRef;
     fv3::strev_f tank;
-    FilterPair inputLowPass;
-    FilterPair lateHighPass;
-    FilterPair lateLowPass;
+    // Each filter runs the left side in lane 0 and the right side in lane 1.
+    Filter inputLowPass;
+    Filter lateHighPass;
+    Filter lateLowPass;
     float hiDampGain = 1.0f;
     float loDampGain = 1.0f;
     Smoother earlySendSmoother;
@@ -90,6 +93,9 @@ private:
     float earlyBufferR[chunkSize] {};
     float lateBufferL[chunkSize] {};
     float lateBufferR[chunkSize] {};
+    Frame tankInputFrames[chunkSize] {};
+    Frame lateLowFrames[chunkSize] {};
+    Frame lateHighFrames[chunkSize] {};
     float dryGain = 0.0f;
     float lateGainL = 1.0f;
     float lateGainR = 1.0f;

@@ -1,7 +1,6 @@
 #include "processor/stages/AirStage.h"
 
 #include "processor/SmoothedTarget.h"
-#include "processor/stages/FilterChannelPairs.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@ void AirStage::prepare (double newSampleRate, int numChannels)
     sampleRate = (float) rate;
 
     filters.resize ((size_t) std::max (1, numChannels));
+    frames.resize (filters.size());
 
     for (auto& filter : filters)
         filter.coefficients = new juce::dsp::IIR::Coefficients<float>();
@@ -53,6 +53,32 @@ float AirStage::cornerFrequency() const noexcept
 
 void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept
 {
+    beginBlock();
+
+    const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
+    const auto sliceLength = (int) frames.front().size();
+
+    for (int start = 0; start < buffer.getNumSamples(); start += sliceLength)
+    {
+        const auto length = std::min (sliceLength, buffer.getNumSamples() - start);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            FilterLanes::load (buffer.getReadPointer (channel, start), frames[(size_t) channel].data(), length);
+
+        FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
+            for (int channel = 0; channel < numChannels; ++channel)
+                filterFrames (channel, frames[(size_t) channel].data() + turnStart, turnLength);
+        });
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            FilterLanes::store (frames[(size_t) channel].data(), buffer.getWritePointer (channel, start), length);
+    }
+}
+
+// The gain steps once per block, before the block's first sample, so the
+// coefficients change at most once per block.
+void AirStage::beginBlock() noexcept
+{
     const auto blockGainDb = gainDb.getNextValue();
 
     if (blockGainDb != currentDb)
@@ -60,6 +86,4 @@ void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept
         currentDb = blockGainDb;
         updateCoefficients (blockGainDb);
     }
-
-    filterChannelPairs (filters, buffer, std::min (buffer.getNumChannels(), (int) filters.size()));
 }

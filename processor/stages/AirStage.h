@@ -1,7 +1,10 @@
 #pragma once
 
+#include "processor/FilterLanes.h"
+
 #include <JuceHeader.h>
 
+#include <array>
 #include <vector>
 
 // A high shelf at 10 kHz with 0 to +12 dB of gain. The gain glides over 2 ms
@@ -29,11 +32,26 @@ public:
     // Filters the buffer in place. Channels beyond the prepared ones are left untouched.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // For owners that run the shelf together with other stages: beginBlock
+    // takes the block's gain step (process does it too), then filterFrames runs one
+    // channel's frames (the channel in lane 0) through its shelf in place.
+    void beginBlock() noexcept;
+    int getNumChannels() const noexcept { return (int) filters.size(); }
+    void filterFrames (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
+    {
+        FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
+    }
+
 private:
+    using ChannelFrames = std::array<FilterLanes::Frame, 256>;
+
     float cornerFrequency() const noexcept;
 
     float sampleRate = 44100.0f;
     float currentDb = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gainDb;
-    std::vector<juce::dsp::IIR::Filter<float>> filters;
+
+    // One filter per channel, each with its own coefficient set; all sets hold the same values.
+    std::vector<FilterLanes::Filter> filters;
+    std::vector<ChannelFrames> frames;
 };

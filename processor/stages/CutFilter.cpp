@@ -2,7 +2,6 @@
 
 #include "processor/InlineCalls.h"
 #include "processor/SmoothedTarget.h"
-#include "processor/stages/FilterChannelPairs.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
@@ -27,6 +26,7 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
     sampleRate = (float) rate;
 
     filters.resize ((size_t) std::max (1, numChannels));
+    frames.resize (filters.size());
 
     for (auto& filter : filters)
         filter.coefficients = sharedCoefficients;
@@ -51,57 +51,63 @@ void CutFilter::setTargetCutoff (float hz) noexcept
 
 void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 {
-    takePendingTarget();
+    beginBlock();
 
     const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
-
-    if (cutoffSettled())
-    {
-        filterChannelPairs (filters, buffer, numChannels);
-        return;
-    }
+    auto& channelFrames = frames.front();
 
     for (int channel = 0; channel < numChannels; ++channel)
-        filterChannel (buffer.getWritePointer (channel), buffer.getNumSamples(), filters[(size_t) channel]);
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (int start = 0; start < buffer.getNumSamples(); start += (int) channelFrames.size())
+        {
+            const auto length = std::min ((int) channelFrames.size(), buffer.getNumSamples() - start);
+            FilterLanes::load (samples + start, channelFrames.data(), length);
+            filterChannel (filters[(size_t) channel], channelFrames.data(), length);
+            FilterLanes::store (channelFrames.data(), samples + start, length);
+        }
+    }
 }
 
 ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept
 {
-    first.takePendingTarget();
-    second.takePendingTarget();
+    first.beginBlock();
+    second.beginBlock();
 
-    constexpr int stereo = 2;
-    const auto bothSettled = first.cutoffSettled() && second.cutoffSettled();
-    const auto fitsBoth = first.filters.size() >= stereo && second.filters.size() >= stereo;
-
-    if (! bothSettled || ! fitsBoth || buffer.getNumChannels() != stereo)
+    if (first.glides() || second.glides())
     {
         first.process (buffer);
         second.process (buffer);
         return;
     }
 
-    float* left = buffer.getWritePointer (0);
-    float* right = buffer.getWritePointer (1);
-    auto& firstLeft = first.filters[0];
-    auto& firstRight = first.filters[1];
-    auto& secondLeft = second.filters[0];
-    auto& secondRight = second.filters[1];
+    const auto numChannels = std::min ({ buffer.getNumChannels(), (int) first.filters.size(), (int) second.filters.size() });
+    const auto sliceLength = (int) first.frames.front().size();
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    for (int start = 0; start < buffer.getNumSamples(); start += sliceLength)
     {
-        const auto l = firstLeft.processSample (left[i]);
-        const auto r = firstRight.processSample (right[i]);
-        left[i] = secondLeft.processSample (l);
-        right[i] = secondRight.processSample (r);
+        const auto length = std::min (sliceLength, buffer.getNumSamples() - start);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            FilterLanes::load (buffer.getReadPointer (channel, start), first.frames[(size_t) channel].data(), length);
+
+        FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
+            for (auto* cut : { &first, &second })
+                for (int channel = 0; channel < numChannels; ++channel)
+                    cut->filterSettled (channel, first.frames[(size_t) channel].data() + turnStart, turnLength);
+        });
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            FilterLanes::store (first.frames[(size_t) channel].data(), buffer.getWritePointer (channel, start), length);
     }
 }
 
 // With no glide step left, every sample of the block would find the cutoff
 // unchanged: the coefficients hold for the whole block.
-bool CutFilter::cutoffSettled() const noexcept
+bool CutFilter::glides() const noexcept
 {
-    return ! cutoff.isSmoothing() && cutoff.getTargetValue() == currentCutoff;
+    return cutoff.isSmoothing() || cutoff.getTargetValue() != currentCutoff;
 }
 
 void CutFilter::updateCoefficients (float hz) noexcept
@@ -121,7 +127,7 @@ float CutFilter::designFrequency (float hz) const noexcept
     return SampleRateLimits::limitCoefficientFrequency (hz, sampleRate);
 }
 
-void CutFilter::takePendingTarget() noexcept
+void CutFilter::beginBlock() noexcept
 {
     const auto target = pendingTarget.exchange (noPendingTarget);
 
@@ -129,9 +135,12 @@ void CutFilter::takePendingTarget() noexcept
         setTargetUnlessClose (cutoff, target);
 }
 
-void CutFilter::filterChannel (float* samples, int numSamples, juce::dsp::IIR::Filter<float>& filter) noexcept
+// Sample by sample while the cutoff glides, then the rest of the slice in one go.
+void CutFilter::filterChannel (FilterLanes::Filter& filter, Frame* channelFrames, int numFrames) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+
+    for (; i < numFrames && glides(); ++i)
     {
         const auto hz = cutoff.getNextValue();
 
@@ -141,6 +150,8 @@ void CutFilter::filterChannel (float* samples, int numSamples, juce::dsp::IIR::F
             updateCoefficients (hz);
         }
 
-        samples[i] = filter.processSample (samples[i]);
+        FilterLanes::filter (filter, channelFrames + i, 1);
     }
+
+    FilterLanes::filter (filter, channelFrames + i, numFrames - i);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/FilterLanes.h"
+
 #include <JuceHeader.h>
 
 #include <array>
@@ -46,10 +48,23 @@ public:
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
     // first.process (buffer), then second.process (buffer). While neither
-    // glides, a stereo buffer takes both in one pass, sample by sample, so the
-    // four filters' recurrences overlap; each filter still sees the samples
-    // it would see on its own.
+    // glides, every channel goes through both in one pass, a few samples per
+    // filter in turn, so the filters' recurrences overlap; each filter still
+    // sees the samples it would see on its own.
     static void processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept;
+
+    // For owners that run the filter together with other stages. beginBlock
+    // takes a target posted since the last block; process does it too. While
+    // the cutoff does not glide, filterSettled filters one channel's frames
+    // (the channel in lane 0) in place, exactly as process would.
+    void beginBlock() noexcept;
+    bool glides() const noexcept;
+    int getNumChannels() const noexcept { return (int) filters.size(); }
+    void filterSettled (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
+    {
+        jassert (! glides());
+        FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
+    }
 
     // Rewrites the shared coefficient set for a cutoff. At rates below twice
     // the highest cutoff, cutoffs stay at or below 0.45 x rate.
@@ -59,15 +74,19 @@ public:
     float getCurrentCutoff() const noexcept { return currentCutoff; }
 
 private:
-    void takePendingTarget() noexcept;
-    bool cutoffSettled() const noexcept;
+    using Frame = FilterLanes::Frame;
+    using ChannelFrames = std::array<Frame, 256>;
+
     float designFrequency (float hz) const noexcept;
-    void filterChannel (float* samples, int numSamples, juce::dsp::IIR::Filter<float>& filter) noexcept;
+    void filterChannel (FilterLanes::Filter& filter, Frame* frames, int numFrames) noexcept;
 
     float sampleRate = 44100.0f;
     float currentCutoff = startCutoff;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoff;
-    std::vector<juce::dsp::IIR::Filter<float>> filters;
+
+    // One filter per channel, each carrying its channel in the lanes of SIMD frames.
+    std::vector<FilterLanes::Filter> filters;
+    std::vector<ChannelFrames> frames;
 
     const CoefficientMaker maker;
     const juce::dsp::IIR::Coefficients<float>::Ptr sharedCoefficients;

@@ -66,36 +66,100 @@ void FocusDucker::setParameters (float strengthPercent, float recoveryMs) noexce
 
 void FocusDucker::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& key) noexcept
 {
-    const auto numWet = wet.getNumChannels();
-    const auto numKeyed = std::min ({ numWet, key.getNumChannels(), (int) detectors.size() });
-    auto* const* wetChannels = wet.getArrayOfWritePointers();
+    const auto numKeyed = numKeyedChannels (wet.getNumChannels(), key);
 
-    for (int i = 0; i < wet.getNumSamples(); ++i)
+    for (int start = 0; start < wet.getNumSamples(); start += sliceLength)
     {
-        const auto target = targetGainFor (followKey (key, numKeyed, i));
-        gain = target * (1.0f - gainSmoothing) + gain * gainSmoothing;
+        const auto length = std::min (sliceLength, wet.getNumSamples() - start);
+        const auto gains = gainsFor (key, numKeyed, start, length);
 
-        for (int channel = 0; channel < numWet; ++channel)
-            wetChannels[channel][i] *= gain;
+        if (! gains.allUnity)
+            for (int channel = 0; channel < wet.getNumChannels(); ++channel)
+                juce::FloatVectorOperations::multiply (wet.getWritePointer (channel, start), gains.values, length);
     }
 }
 
-float FocusDucker::followKey (const juce::AudioBuffer<float>& key, int numKeyed, int sample) noexcept
+FocusDucker::Gains FocusDucker::gainsFor (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept
 {
-    const auto keyHasSample = sample < key.getNumSamples();
-    const auto* const* keyChannels = key.getArrayOfReadPointers();
-    auto level = 0.0f;
+    followKey (key, numKeyed, start, length);
+    const auto atRest = turnLevelsIntoGains (length);
+    return { slice, atRest };
+}
 
-    for (int channel = 0; channel < numKeyed; ++channel)
+int FocusDucker::numKeyedChannels (int numWetChannels, const juce::AudioBuffer<float>& key) const noexcept
+{
+    return std::min ({ numWetChannels, key.getNumChannels(), (int) detectors.size() });
+}
+
+// The loudest key channel's envelope at each sample of the slice, into `slice`.
+// Detectors go through the slice two at a time, so that their recurrences
+// overlap, each envelope held in a register.
+void FocusDucker::followKey (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept
+{
+    std::fill (slice, slice + length, 0.0f);
+    const auto keyed = juce::jlimit (0, length, key.getNumSamples() - start);
+    const auto samplesOf = [&key, start] (int channel) { return key.getReadPointer (channel) + start; };
+    int channel = 0;
+
+    for (; channel + 1 < numKeyed; channel += 2)
     {
-        auto& detector = detectors[(size_t) channel];
-        const auto x = keyHasSample ? std::abs (keyChannels[channel][sample]) : 0.0f;
-        const auto k = x > detector.envelope ? detector.attack : detector.release;
-        detector.envelope = (1.0f - k) * x + k * detector.envelope;
-        level = std::max (level, detector.envelope);
+        auto& first = detectors[(size_t) channel];
+        auto& second = detectors[(size_t) channel + 1];
+        const auto* firstKey = samplesOf (channel);
+        const auto* secondKey = samplesOf (channel + 1);
+        auto firstEnvelope = first.envelope;
+        auto secondEnvelope = second.envelope;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto louder = std::max (slice[i], follow (first, firstEnvelope, i < keyed ? firstKey[i] : 0.0f));
+            slice[i] = std::max (louder, follow (second, secondEnvelope, i < keyed ? secondKey[i] : 0.0f));
+        }
+
+        first.envelope = firstEnvelope;
+        second.envelope = secondEnvelope;
     }
 
-    return level;
+    if (channel < numKeyed)
+    {
+        auto& detector = detectors[(size_t) channel];
+        const auto* keySamples = samplesOf (channel);
+        auto envelope = detector.envelope;
+
+        for (int i = 0; i < length; ++i)
+            slice[i] = std::max (slice[i], follow (detector, envelope, i < keyed ? keySamples[i] : 0.0f));
+
+        detector.envelope = envelope;
+    }
+}
+
+float FocusDucker::follow (const Detector& detector, float& envelope, float keySample) noexcept
+{
+    const auto x = std::abs (keySample);
+    const auto k = x > envelope ? detector.attack : detector.release;
+    envelope = (1.0f - k) * x + k * envelope;
+    return envelope;
+}
+
+// At rest, with the gain at 1 and no level above the threshold, every step
+// gives 1 again, exactly.
+bool FocusDucker::turnLevelsIntoGains (int length) noexcept
+{
+    static_assert (1.0f * (1.0f - gainSmoothing) + 1.0f * gainSmoothing == 1.0f, "rest must hold exactly");
+
+    if (gain == 1.0f && std::none_of (slice, slice + length, [this] (float level) { return level > thresholdGain; }))
+    {
+        std::fill (slice, slice + length, 1.0f);
+        return true;
+    }
+
+    for (int i = 0; i < length; ++i)
+    {
+        gain = targetGainFor (slice[i]) * (1.0f - gainSmoothing) + gain * gainSmoothing;
+        slice[i] = gain;
+    }
+
+    return false;
 }
 
 float FocusDucker::targetGainFor (float level) const noexcept

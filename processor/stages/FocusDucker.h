@@ -31,8 +31,28 @@ public:
     // count as silence; wet channels beyond the detectors are ducked but not listened to.
     void process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& key) noexcept;
 
+    static constexpr int sliceLength = 256;
+
+    struct Gains
+    {
+        const float* values;
+        bool allUnity;   // every value is exactly 1: applying them changes nothing
+    };
+
+    // For owners that apply the gains themselves: the gain for each sample of
+    // [start, start + length) of a block (length at most sliceLength), from the
+    // key's first numKeyed channels, as process works them out. The gains only
+    // depend on the key. Valid until the next call.
+    Gains gainsFor (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept;
+
+    // The key channels process listens to for a wet buffer of numWetChannels.
+    int numKeyedChannels (int numWetChannels, const juce::AudioBuffer<float>& key) const noexcept;
+
 private:
-    float followKey (const juce::AudioBuffer<float>& key, int numKeyed, int sample) noexcept;
+
+    void followKey (const juce::AudioBuffer<float>& key, int numKeyed, int start, int length) noexcept;
+    bool turnLevelsIntoGains (int length) noexcept;
+    static float follow (const Detector& detector, float& envelope, float keySample) noexcept;
     float targetGainFor (float level) const noexcept;
 
     std::vector<Detector> detectors;
@@ -42,4 +62,7 @@ private:
     float ratio = 4.0f;
     float attackMs = 1.0f;
     float gain = 1.0f;
+
+    // Key levels, then gains, for one slice of the block.
+    float slice[sliceLength] {};
 };

@@ -48,20 +48,6 @@ std::vector<std::string> listedParameterIds (const std::string& info)
     return ids;
 }
 
-bool contains (const std::string& text, const std::string& part)
-{
-    return text.find (part) != std::string::npos;
-}
-
-std::string lineStartingWith (const std::string& text, const std::string& start)
-{
-    std::istringstream lines (text);
-    for (std::string line; std::getline (lines, line);)
-        if (line.rfind (start, 0) == 0)
-            return line;
-    return {};
-}
-
 bool allFinite (const WavFile& wav)
 {
     for (const auto sample : wav.samples)
@@ -150,6 +136,17 @@ TEST (HostInfo, ListsTheSame34ParametersThroughLv2)
     std::sort (ids.begin(), ids.end());
     std::sort (expected.begin(), expected.end());
     EXPECT_EQ (ids, expected) << run.output;
+}
+
+// Steinberg's validator fails a VST3 whose program has no name, and LV2 hosts list the preset by it.
+TEST (HostInfo, NamesTheOneProgramDefaultInEveryFormat)
+{
+    for (const auto* format : { "vst3", "lv2" })
+    {
+        const auto run = runHost ({ "--format", format, "info" });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (contains (lineStartingWith (run.output, "Programs"), "1 (\"Default\")")) << format << "\n" << run.output;
+    }
 }
 
 TEST (HostRender, WritesTheDemoSignalThroughThePluginAsAFiniteStereoFloatWav)
@@ -249,6 +246,9 @@ TEST (HostRender, RefusesSettingsThePluginCannotTakeAndWritesNothing)
         { { "--set", "decay=long" }, "decay needs a number" },
         { { "--set", "roomsize=50" }, "no parameter \"roomsize\"" },
         { { "--set", "pageNum=Back" }, "\"Back\" is not a choice of pageNum" },
+        { { "--automate", "decay=3" }, "--automate needs ID=VALUE@SECONDS" },
+        { { "--automate", "verbAlgo=27@0.5" }, "verbAlgo has no choice with index 27" },
+        { { "--automate", "decay=99@0.5" }, "decay must lie between 0.1 and 12" },
     };
 
     const auto output = freshScratchFolder ("refused") / "out.wav";

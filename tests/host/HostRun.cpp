@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace
@@ -34,6 +35,20 @@ HostRun runHost (const std::vector<std::string>& arguments)
     const auto status = pclose (pipe);
     run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     return run;
+}
+
+bool contains (const std::string& text, const std::string& part)
+{
+    return text.find (part) != std::string::npos;
+}
+
+std::string lineStartingWith (const std::string& text, const std::string& start)
+{
+    std::istringstream lines (text);
+    for (std::string line; std::getline (lines, line);)
+        if (line.rfind (start, 0) == 0)
+            return line;
+    return {};
 }
 
 std::filesystem::path freshScratchFolder (const std::string& name)

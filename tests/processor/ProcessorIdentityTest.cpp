@@ -49,7 +49,6 @@ TEST (ProcessorIdentity, AnswersTheHostsFixedQuestions)
 {
     OrvanePlateAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Orvane Plate Reverb Free Demo");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
@@ -59,7 +58,8 @@ TEST (ProcessorIdentity, AnswersTheHostsFixedQuestions)
     EXPECT_EQ (processor.getNumPrograms(), 1);
     processor.setCurrentProgram (3);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (int index : { 0, 1, 3, -1 })
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    for (int index : { 1, 3, -1 })
         EXPECT_TRUE (processor.getProgramName (index).isEmpty());
 
     ASSERT_EQ (processor.getBusCount (true), 1);

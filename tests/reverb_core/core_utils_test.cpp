@@ -117,4 +117,21 @@ TEST (CoreUtils, FlushZeroesSubnormalInfiniteAndNaNAndKeepsEverythingElse)
     }
 }
 
+// The hot-loop form of the test must classify exactly like the plain one, for
+// every exponent, sign and kind of fraction.
+TEST (CoreUtils, FlushAgreesWithNeedsFlushOnEveryExponent)
+{
+    for (std::uint32_t sign : { 0u, 0x80000000u })
+        for (std::uint32_t exponent = 0; exponent < 256; ++exponent)
+            for (std::uint32_t fraction : { 0u, 1u, 0x400000u, 0x7fffffu })
+            {
+                const std::uint32_t bits = sign | (exponent << 23) | fraction;
+                float value;
+                std::memcpy (&value, &bits, sizeof value);
+                const float expected = fv3::needsFlush (value) ? 0.0f : value;
+                const float out = fv3::flush (value);
+                ASSERT_EQ (std::memcmp (&out, &expected, sizeof out), 0) << std::hex << bits;
+            }
+}
+
 } // namespace

@@ -123,4 +123,28 @@ TEST (Delay, TheCursorsSplitStepMatchesTheWholeStep)
     EXPECT_EQ (run (split, { 7, 8 }), (std::vector<float> { 3, 4 }));
 }
 
+// The early reflections run their delays a chunk at a time: for any length,
+// including ones shorter than the chunk, that must equal the single steps.
+TEST (Delay, StepsInPlaceOverARunMatchTheSingleSteps)
+{
+    for (const std::int32_t length : { 0, 1, 3, 9, 64, 70 })
+    {
+        fv3::delay_f single, chunked;
+        single.setsize (length);
+        chunked.setsize (length);
+        fv3::delay_f::Cursor cursor (chunked);
+        for (int chunk = 0; chunk < 5; ++chunk)
+        {
+            std::vector<float> samples (static_cast<std::size_t> (23 + 19 * chunk));
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<float> (100 * chunk) + static_cast<float> (i);
+            const auto expected = run (single, samples);
+            cursor.stepInPlace (samples.data(), static_cast<std::int32_t> (samples.size()));
+            EXPECT_EQ (samples, expected) << "length " << length << ", chunk " << chunk;
+        }
+        cursor.storeTo (chunked);
+        EXPECT_EQ (chunked.index, single.index) << length;
+    }
+}
+
 } // namespace

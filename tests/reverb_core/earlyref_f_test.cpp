@@ -415,7 +415,7 @@ TEST (EarlyRef, AFailedLoadIsReportedLeavesNoListAndPassesTheFailureOn)
     for (std::size_t i = 0; i < delays.size(); ++i)
         delays[i] = 0.005f * static_cast<float> (i + 1);
     const std::string arrayLine = "earlyref::loadReflection() bad_alloc\n";
-    const std::string lineLine = "delayline::reserve(4809) bad_alloc\n";
+    const std::string lineLine = "delayline::setsize(4809) bad_alloc\n";
     const struct { int skipped; const std::string& line; } cases[] = {
         { 0, arrayLine }, { 1, arrayLine }, { 2, arrayLine }, { 3, arrayLine }, { 4, lineLine }, { 5, lineLine },
     };

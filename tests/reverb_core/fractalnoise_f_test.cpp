@@ -107,4 +107,21 @@ TEST (FractalNoise, ResetClearsTheTableAndRefillsAtTheNextRequest)
     EXPECT_NE (noise.nextSample(), 0.0f);
 }
 
+// The plate tank takes its noise a run at a time; runs of any length, across
+// refills of the table, must hand out the values one by one would.
+TEST (FractalNoise, RunsHandOutTheSameValuesAsSingleRequests)
+{
+    fv3::fractalnoise_f single (0.5f, 64), runs (0.5f, 64);
+    const auto expected = take (single, 400);
+    std::vector<float> out (400);
+    std::size_t done = 0;
+    for (const std::int32_t length : { 1, 63, 64, 100, 7, 129, 36 })
+    {
+        runs.nextSamples (out.data() + done, length);
+        done += static_cast<std::size_t> (length);
+    }
+    ASSERT_EQ (done, out.size());
+    EXPECT_EQ (out, expected);
+}
+
 } // namespace

@@ -90,6 +90,15 @@ Stereo noiseBurst (std::size_t n, std::size_t burst, unsigned seed)
     return s;
 }
 
+// Both tanks render `in`; their outputs must match to the bit.
+void expectSameOutput (fv3::strev_f& tank, fv3::strev_f& reference, const Stereo& in)
+{
+    const Stereo out = render (tank, in);
+    const Stereo expected = render (reference, in);
+    EXPECT_EQ (out.left, expected.left);
+    EXPECT_EQ (out.right, expected.right);
+}
+
 float maxAbsDifference (const std::vector<float>& a, const std::vector<float>& b)
 {
     float worst = 0.0f;
@@ -216,10 +225,7 @@ TEST (StrevSizing, AFailedResizeLeavesTheTankAsItWas)
         }
 
         EXPECT_EQ (tank.tapBufferSizes(), untouched.tapBufferSizes());
-        const Stereo out = render (tank, after);
-        const Stereo expected = render (untouched, after);
-        EXPECT_EQ (out.left, expected.left);
-        EXPECT_EQ (out.right, expected.right);
+        expectSameOutput (tank, untouched, after);
     }
 }
 
@@ -243,10 +249,7 @@ TEST (StrevSizing, RoomReservedAheadMakesRoomChangesAllocationFreeWithTheSameSou
         allocating.setRoomScale (scale);
         EXPECT_TRUE (test_support::allocatesNothing ([&] { reserved.setRoomScale (scale); }));
         EXPECT_EQ (reserved.tapBufferSizes(), allocating.tapBufferSizes());
-        const Stereo out = render (reserved, in);
-        const Stereo expected = render (allocating, in);
-        EXPECT_EQ (out.left, expected.left);
-        EXPECT_EQ (out.right, expected.right);
+        expectSameOutput (reserved, allocating, in);
     }
 }
 
@@ -438,10 +441,7 @@ TEST (StrevSettings, FilterFrequenciesSurviveAStayAtALowRate)
         (fresh.*c.set) (c.hz);
 
         EXPECT_EQ ((travelled.*c.get)(), c.hz);
-        const Stereo expected = render (fresh, in);
-        const Stereo out = render (travelled, in);
-        EXPECT_EQ (out.left, expected.left);
-        EXPECT_EQ (out.right, expected.right);
+        expectSameOutput (travelled, fresh, in);
     }
 }
 
@@ -725,11 +725,7 @@ TEST (StrevProcessing, NonPositiveCountWritesNothingAndMovesNothing)
         EXPECT_EQ (out.left, std::vector<float> (4, 7.0f));
         EXPECT_EQ (out.right, std::vector<float> (4, 7.0f));
 
-        const Stereo burst = noiseBurst (6000, 500, 19);
-        const Stereo outA = render (a, burst);
-        const Stereo outB = render (b, burst);
-        EXPECT_EQ (outA.left, outB.left);
-        EXPECT_EQ (outA.right, outB.right);
+        expectSameOutput (a, b, noiseBurst (6000, 500, 19));
     }
 }
 

@@ -9,8 +9,9 @@ namespace
 constexpr double maxSampleRate = 768000.0;
 constexpr int maxBlockSize = 65536;
 constexpr double maxTailSeconds = 600.0;
+constexpr double maxAutomationSeconds = 24.0 * 3600.0;
 
-const char* const renderOnlyOptions[] = { "--algorithm", "--algorithm-index", "--set", "--rate",
+const char* const renderOnlyOptions[] = { "--algorithm", "--algorithm-index", "--set", "--automate", "--rate",
                                           "--block", "--tail", "--passthrough" };
 
 double parseNumber (const juce::String& text, const juce::String& option)
@@ -55,6 +56,18 @@ ParameterAssignment parseAssignment (const juce::String& text)
         throw HostError ("--set needs ID=VALUE, not \"" + text + "\"");
 
     return { id, value };
+}
+
+AutomationPoint parseAutomationPoint (const juce::String& text)
+{
+    const auto time = text.fromLastOccurrenceOf ("@", false, false).trim();
+
+    if (! text.contains ("@") || time.isEmpty())
+        throw HostError ("--automate needs ID=VALUE@SECONDS, not \"" + text + "\"");
+
+    const auto seconds = parseNumber (time, "--automate");
+    requireWithin (seconds, 0.0, maxAutomationSeconds, "the time of --automate");
+    return { parseAssignment (text.upToLastOccurrenceOf ("@", false, false)), seconds };
 }
 
 void checkArgumentCount (const HostOptions& options)
@@ -119,6 +132,8 @@ HostOptions parseHostOptions (const juce::StringArray& args)
             options.algorithmIndex = parseInteger (nextValue(), arg);
         else if (arg == "--set")
             options.assignments.push_back (parseAssignment (nextValue()));
+        else if (arg == "--automate")
+            options.automation.push_back (parseAutomationPoint (nextValue()));
         else if (arg == "--rate")
         {
             options.sampleRate = parseNumber (nextValue(), arg);
@@ -173,7 +188,12 @@ juce::String hostUsage()
            "      --algorithm NAME      the algorithm by name, e.g. \"Classic Plate S\" (VST3 only:\n"
            "                            JUCE's LV2 host misnames the choices)\n"
            "      --algorithm-index N   the algorithm by index, 0 to 26\n"
-           "      --set ID=VALUE        a parameter in its own units, e.g. decay=2.5 (repeatable)\n"
+           "      --set ID=VALUE        a parameter in its own units, e.g. decay=2.5, or a choice by its\n"
+           "                            name or index (repeatable)\n"
+           "      --automate ID=VALUE@SECONDS\n"
+           "                            the host's automation sets a parameter on its audio thread from\n"
+           "                            the first block at or after SECONDS into the playback (repeatable);\n"
+           "                            afterwards the host lists the values it holds\n"
            "      --rate HZ             sample rate of the built-in signal (default 48000); an input\n"
            "                            file plays at its own rate\n"
            "      --block N             block size (default 512)\n"

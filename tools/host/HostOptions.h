@@ -16,6 +16,13 @@ struct ParameterAssignment
     juce::String value;
 };
 
+// A change the host's automation makes on its audio thread during playback.
+struct AutomationPoint
+{
+    ParameterAssignment assignment;
+    double seconds = 0.0;
+};
+
 // The command line, checked: every field holds a value the commands can use as it is.
 struct HostOptions
 {
@@ -29,6 +36,7 @@ struct HostOptions
     juce::String algorithmName;
     int algorithmIndex = -1;
     std::vector<ParameterAssignment> assignments;
+    std::vector<AutomationPoint> automation;
     double sampleRate = 48000.0;
     bool sampleRateGiven = false;
     int blockSize = 512;

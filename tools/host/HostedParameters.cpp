@@ -1,8 +1,12 @@
 #include "HostedParameters.h"
 #include "HostError.h"
 #include "NumberText.h"
+#include "TextTable.h"
 
 #include "processor/ParameterTable.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -85,24 +89,29 @@ juce::AudioProcessorParameter& HostedParameters::find (const juce::String& id) c
 
 void HostedParameters::setValue (const juce::String& id, const juce::String& text)
 {
-    auto& parameter = find (id);
-
-    if (isChoice (parameter))
-        setChoice (parameter, id, text);
-    else
-        setNumber (parameter, id, text);
+    find (id).setValueNotifyingHost (normalisedValueFor (id, text));
 }
 
 void HostedParameters::setChoiceIndex (const juce::String& id, int index)
 {
     auto& parameter = find (id);
-    const auto count = choicesOf (parameter).size();
+    parameter.setValueNotifyingHost (indexValue (parameter, id, index));
+}
 
-    if (index < 0 || index >= count)
-        throw HostError (id + " has no choice with index " + juce::String (index)
-                         + (count > 0 ? " (0 to " + juce::String (count - 1) + ")" : juce::String (": not a choice")));
+float HostedParameters::normalisedValueFor (const juce::String& id, const juce::String& text) const
+{
+    const auto& parameter = find (id);
+    return isChoice (parameter) ? choiceValue (parameter, id, text) : numberValue (parameter, id, text);
+}
 
-    parameter.setValueNotifyingHost (normalisedForIndex (parameter, index));
+juce::String HostedParameters::valueTable() const
+{
+    TextTable values;
+
+    for (const auto* parameter : parameters)
+        values.addRow ({ idOf (*parameter), parameter->getCurrentValueAsText() + " " + parameter->getLabel() });
+
+    return values.toString();
 }
 
 bool HostedParameters::isChoice (const juce::AudioProcessorParameter& parameter)
@@ -122,10 +131,26 @@ juce::StringArray HostedParameters::choicesOf (const juce::AudioProcessorParamet
     return choices;
 }
 
-void HostedParameters::setChoice (juce::AudioProcessorParameter& parameter, const juce::String& id,
-                                  const juce::String& choice)
+float HostedParameters::indexValue (const juce::AudioProcessorParameter& parameter, const juce::String& id, double index)
+{
+    const auto count = choicesOf (parameter).size();
+
+    if (index < 0.0 || index >= count)
+        throw HostError (id + " has no choice with index " + juce::String (static_cast<juce::int64> (std::clamp (index, -1.0e15, 1.0e15)))
+                         + (count > 0 ? " (0 to " + juce::String (count - 1) + ")" : juce::String (": not a choice")));
+
+    return normalisedForIndex (parameter, static_cast<int> (index));
+}
+
+// A whole number that names no choice is taken as an index.
+float HostedParameters::choiceValue (const juce::AudioProcessorParameter& parameter, const juce::String& id,
+                                     const juce::String& choice)
 {
     const auto choices = choicesOf (parameter);
+
+    if (const auto number = parseNumberText (choice); number && ! choices.contains (choice) && *number == std::floor (*number))
+        return indexValue (parameter, id, *number);
+
     const auto index = choices.indexOf (choice);
 
     // JUCE 7.0.5's LV2 host names the steps of a long choice wrongly, so names can repeat.
@@ -133,17 +158,17 @@ void HostedParameters::setChoice (juce::AudioProcessorParameter& parameter, cons
     distinct.removeDuplicates (false);
 
     if (distinct.size() != choices.size())
-        throw HostError ("the host names the choices of " + id + " ambiguously in this format; use --algorithm-index");
+        throw HostError ("the host names the choices of " + id + " ambiguously in this format; give its index instead");
 
     if (index < 0)
         throw HostError ("\"" + choice + "\" is not a choice of " + id + ": " + choices.joinIntoString (", "));
 
-    parameter.setValueNotifyingHost (normalisedForIndex (parameter, index));
+    return normalisedForIndex (parameter, index);
 }
 
 // Out-of-range values are refused rather than left to the plug-in's silent clamping.
-void HostedParameters::setNumber (juce::AudioProcessorParameter& parameter, const juce::String& id,
-                                  const juce::String& text)
+float HostedParameters::numberValue (const juce::AudioProcessorParameter& parameter, const juce::String& id,
+                                     const juce::String& text)
 {
     const auto value = parseNumberText (text);
 
@@ -156,5 +181,5 @@ void HostedParameters::setNumber (juce::AudioProcessorParameter& parameter, cons
     if (low && high && (*value < std::min (*low, *high) || *value > std::max (*low, *high)))
         throw HostError (id + " must lie between " + juce::String (*low) + " and " + juce::String (*high));
 
-    parameter.setValueNotifyingHost (parameter.getValueForText (text.trim()));
+    return parameter.getValueForText (text.trim());
 }

@@ -2,6 +2,7 @@
 #include "HostedParameters.h"
 #include "HostedPlugin.h"
 #include "TextTable.h"
+#include "Vst3ProgramLists.h"
 
 #include <iostream>
 
@@ -22,17 +23,29 @@ juce::String describeBuses (juce::AudioPluginInstance& plugin, bool isInput)
     return buses.isEmpty() ? "none" : buses.joinIntoString ("; ");
 }
 
-juce::String describePrograms (juce::AudioPluginInstance& plugin)
+juce::StringArray programNames (HostedPlugin& hosted)
 {
-    if (plugin.getNumPrograms() == 0)
-        return "none";
+    auto& plugin = hosted.instance();
+
+    if (hosted.formatName() == "VST3")
+        return readVst3ProgramNames (plugin);
 
     juce::StringArray names;
     for (int index = 0; index < plugin.getNumPrograms(); ++index)
-        names.add ("\"" + plugin.getProgramName (index) + "\"");
+        names.add (plugin.getProgramName (index));
+    return names;
+}
 
-    return juce::String (plugin.getNumPrograms()) + " (" + names.joinIntoString (", ") + "), current "
-         + juce::String (plugin.getCurrentProgram());
+juce::String describePrograms (HostedPlugin& hosted)
+{
+    const auto names = programNames (hosted);
+
+    if (names.isEmpty())
+        return "none";
+
+    auto& plugin = hosted.instance();
+    return juce::String (names.size()) + " (\"" + names.joinIntoString ("\", \"") + "\")"
+         + (plugin.getNumPrograms() > 0 ? ", current " + juce::String (plugin.getCurrentProgram()) : juce::String());
 }
 
 juce::String parameterTable (const HostedParameters& parameters)
@@ -75,7 +88,7 @@ int runInfoCommand (const HostOptions& options)
                                   + (plugin.producesMidi() ? "out" : "no out") });
     summary.addRow ({ "Latency", juce::String (plugin.getLatencySamples()) + " samples" });
     summary.addRow ({ "Tail", juce::String (plugin.getTailLengthSeconds()) + " s" });
-    summary.addRow ({ "Programs", describePrograms (plugin) });
+    summary.addRow ({ "Programs", describePrograms (hosted) });
 
     if (const auto* bypass = plugin.getBypassParameter())
         summary.addRow ({ "Bypass", "\"" + bypass->getName (1024) + "\", added by the " + hosted.formatName()

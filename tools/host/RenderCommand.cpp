@@ -4,14 +4,19 @@
 #include "HostError.h"
 #include "HostedParameters.h"
 #include "HostedPlugin.h"
+#include "Playback.h"
 
 #include "processor/ParameterIDs.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace
 {
 constexpr int outputChannels = 2;
+
+// How long the plug-in keeps running after an automated render before the host lists what it holds.
+constexpr int settleMilliseconds = 300;
 
 juce::File absoluteFile (const juce::String& path)
 {
@@ -96,25 +101,46 @@ void copyInput (const AudioClip& source, juce::AudioBuffer<float>& block, int ch
         block.copyFrom (channel, 0, source.samples, std::min (channel, lastSourceChannel), start, available);
 }
 
+std::vector<Playback::Change> resolveAutomation (juce::AudioPluginInstance& plugin, const HostOptions& options,
+                                                double sampleRate)
+{
+    const HostedParameters parameters (plugin);
+    std::vector<Playback::Change> changes;
+
+    for (const auto& point : options.automation)
+    {
+        const auto& [id, value] = point.assignment;
+        changes.push_back ({ &parameters.find (id), parameters.normalisedValueFor (id, value),
+                             static_cast<juce::int64> (std::ceil (point.seconds * sampleRate)) });
+    }
+
+    return changes;
+}
+
+struct RenderResult
+{
+    AudioClip output;
+    double reportedTailSeconds = 0.0;
+};
+
 // Pass-through keeps everything a render does except the plug-in's processing, so the
 // difference between the two runs is the plug-in's own cost.
-AudioClip render (juce::AudioPluginInstance& plugin, const AudioClip& source, const HostOptions& options)
+RenderResult render (juce::AudioPluginInstance& plugin, const AudioClip& source, const HostOptions& options)
 {
     const auto tailSamples = juce::roundToInt (options.tailSeconds * source.sampleRate);
     const auto totalSamples = source.samples.getNumSamples() + tailSamples;
     const auto blockChannels = std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
 
-    AudioClip output { juce::AudioBuffer<float> (outputChannels, totalSamples), source.sampleRate };
+    RenderResult result { { juce::AudioBuffer<float> (outputChannels, totalSamples), source.sampleRate } };
     juce::AudioBuffer<float> block (std::max (blockChannels, outputChannels), options.blockSize);
     juce::MidiBuffer midi;
+    Playback playback (plugin, source.sampleRate, options.blockSize, resolveAutomation (plugin, options, source.sampleRate));
 
     plugin.prepareToPlay (source.sampleRate, options.blockSize);
     applySettings (plugin, options, blockChannels);
 
-    for (int start = 0; start < totalSamples; start += options.blockSize)
+    playback.play (totalSamples, [&] (int start, int length)
     {
-        const auto length = std::min (options.blockSize, totalSamples - start);
-
         if (options.passthrough)
         {
             copyInput (source, block, outputChannels, start, length);
@@ -128,11 +154,16 @@ AudioClip render (juce::AudioPluginInstance& plugin, const AudioClip& source, co
         }
 
         for (int channel = 0; channel < outputChannels; ++channel)
-            output.samples.copyFrom (channel, start, block, channel, 0, length);
-    }
+            result.output.samples.copyFrom (channel, start, block, channel, 0, length);
+    });
 
+    // Whatever the plug-in tells the host about automated changes arrives after them.
+    if (! options.automation.empty() && ! options.passthrough)
+        playback.idle (settleMilliseconds);
+
+    result.reportedTailSeconds = plugin.getTailLengthSeconds();
     plugin.releaseResources();
-    return output;
+    return result;
 }
 
 struct Level
@@ -168,7 +199,7 @@ int runRenderCommand (const HostOptions& options)
     auto& plugin = hosted.instance();
     connectBuses (plugin, source.samples.getNumChannels());
 
-    const auto output = render (plugin, source, options);
+    const auto [output, reportedTailSeconds] = render (plugin, source, options);
     writeFloatWav (outputFile, output);
 
     const auto level = measure (output.samples);
@@ -176,9 +207,14 @@ int runRenderCommand (const HostOptions& options)
               << (options.arguments.size() == 2 ? options.arguments[0] : juce::String ("the built-in demo signal"))
               << (options.passthrough ? " copied past " : " through ") << plugin.getName() << " ("
               << hosted.formatName() << "), " << source.samples.getNumChannels() << "-channel source, plug-in "
-              << plugin.getTotalNumInputChannels() << " in / " << plugin.getTotalNumOutputChannels() << " out, " << source.sampleRate << " Hz, blocks of " << options.blockSize << ", "
+              << plugin.getTotalNumInputChannels() << " in / " << plugin.getTotalNumOutputChannels() << " out, "
+              << source.sampleRate << " Hz, blocks of " << options.blockSize << ", "
               << output.samples.getNumSamples() / source.sampleRate << " s with " << options.tailSeconds
-              << " s tail, peak " << juce::Decibels::gainToDecibels (level.peak) << " dBFS\n";
+              << " s tail, peak " << juce::Decibels::gainToDecibels (level.peak) << " dBFS\n"
+              << "  Tail the plug-in reports at these settings: " << reportedTailSeconds << " s\n";
+
+    if (! options.automation.empty())
+        std::cout << "Parameters as the host holds them after playback:\n" << HostedParameters (plugin).valueTable();
 
     if (level.nonFinite > 0)
     {

@@ -2,7 +2,6 @@
 #include "HostError.h"
 #include "HostedParameters.h"
 #include "HostedPlugin.h"
-#include "TextTable.h"
 
 #include <iostream>
 
@@ -48,13 +47,7 @@ int loadState (juce::AudioPluginInstance& plugin, const juce::File& file)
 {
     restore (plugin, readState (file));
 
-    const HostedParameters parameters (plugin);
-    TextTable values;
-
-    for (const auto* parameter : parameters.all())
-        values.addRow ({ parameters.idOf (*parameter), parameter->getCurrentValueAsText() + " " + parameter->getLabel() });
-
-    std::cout << "Restored " << file.getFullPathName() << "\n" << values.toString();
+    std::cout << "Restored " << file.getFullPathName() << "\n" << HostedParameters (plugin).valueTable();
     return 0;
 }
 

@@ -33,21 +33,14 @@ struct PlateEngineTestAccess
         return static_cast<float> (std::atan (1.0f / b0 - 1.0f) * e.sampleRate / juce::MathConstants<double>::pi);
     }
 
-    // The one frequency all four low-passes share, or NaN when they disagree.
+    // The one frequency both low-passes share, or NaN when they disagree.
     static float highDampingHz (PlateEngine& e)
     {
-        const float hz = lowPassHz (e, e.inputLowPass[0]);
-        for (const auto* f : { &e.inputLowPass[1], &e.lateLowPass[0], &e.lateLowPass[1] })
-            if (lowPassHz (e, *f) != hz)
-                return std::nanf ("");
-        return hz;
+        const float hz = lowPassHz (e, e.inputLowPass);
+        return lowPassHz (e, e.lateLowPass) == hz ? hz : std::nanf ("");
     }
 
-    static float lowDampingHz (PlateEngine& e)
-    {
-        const float hz = highPassHz (e, e.lateHighPass[0]);
-        return highPassHz (e, e.lateHighPass[1]) == hz ? hz : std::nanf ("");
-    }
+    static float lowDampingHz (PlateEngine& e) { return highPassHz (e, e.lateHighPass); }
 };
 
 // A stereo signal for the engine, with the pointer arrays it takes.

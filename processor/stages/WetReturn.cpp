@@ -1,0 +1,73 @@
+#include "processor/stages/WetReturn.h"
+
+#include "processor/InlineCalls.h"
+
+#include <algorithm>
+
+void WetReturn::prepare (int numChannels)
+{
+    frames.resize ((size_t) std::max (1, numChannels));
+}
+
+ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, float level,
+                                             Stages stages) noexcept
+{
+    stages.eqLowCut.beginBlock();
+    stages.eqHighCut.beginBlock();
+    const auto numChannels = wet.getNumChannels();
+
+    if (stages.eqLowCut.glides() || stages.eqHighCut.glides() || ! fitsTogether (numChannels, stages))
+    {
+        wet.applyGain (level);
+        CutFilter::processInSeries (stages.eqLowCut, stages.eqHighCut, wet);
+        stages.focus.process (wet, dry);
+        stages.air.process (wet);
+        return;
+    }
+
+    stages.air.beginBlock();
+    const auto numKeyed = stages.focus.numKeyedChannels (numChannels, dry);
+
+    for (int start = 0; start < wet.getNumSamples(); start += FocusDucker::sliceLength)
+    {
+        const auto length = std::min (FocusDucker::sliceLength, wet.getNumSamples() - start);
+        const auto gains = stages.focus.gainsFor (dry, numKeyed, start, length);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto* samples = wet.getReadPointer (channel, start);
+            auto* channelFrames = frames[(size_t) channel].data();
+
+            for (int i = 0; i < length; ++i)
+                channelFrames[i] = FilterLanes::Frame::expand (samples[i] * level);
+        }
+
+        FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
+            for (auto* cut : { &stages.eqLowCut, &stages.eqHighCut })
+                for (int channel = 0; channel < numChannels; ++channel)
+                    cut->filterSettled (channel, frames[(size_t) channel].data() + turnStart, turnLength);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto* turnFrames = frames[(size_t) channel].data() + turnStart;
+
+                if (! gains.allUnity)
+                    for (int i = 0; i < turnLength; ++i)
+                        turnFrames[i] = turnFrames[i] * FilterLanes::Frame::expand (gains.values[turnStart + i]);
+
+                stages.air.filterFrames (channel, turnFrames, turnLength);
+            }
+        });
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            FilterLanes::store (frames[(size_t) channel].data(), wet.getWritePointer (channel, start), length);
+    }
+}
+
+// Channels beyond what a stage was prepared for take the one-stage-at-a-time
+// road, which leaves them as each stage does.
+bool WetReturn::fitsTogether (int numChannels, const Stages& stages) const noexcept
+{
+    return numChannels <= (int) frames.size() && numChannels <= stages.eqLowCut.getNumChannels()
+        && numChannels <= stages.eqHighCut.getNumChannels() && numChannels <= stages.air.getNumChannels();
+}
