@@ -1,4 +1,6 @@
-#include "HeapCounter.h"
+#include "tests/support/HeapCounter.h"
+#include "tests/support/PlainValues.h"
+#include "tests/support/TestSignals.h"
 
 #include "processor/OrvanePlateAudioProcessor.h"
 #include "processor/ParameterIDs.h"
@@ -16,21 +18,13 @@ namespace
 constexpr int blockSize = 512;
 constexpr int steadyBlocks = 2000;
 
-void setPlainValue (OrvanePlateAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.valueTreeState.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using PlainValues::setPlainValue;
 
 struct Session
 {
-    explicit Session (double sampleRate) : block (2, blockSize)
+    explicit Session (double sampleRate) : block (TestSignals::makeNoise (2, blockSize, 3, 0.5f))
     {
         processor.prepareToPlay (sampleRate, blockSize);
-        juce::Random random (3);
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                block.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
     }
 
     // The allocations the audio thread (this one) makes in `count` blocks.

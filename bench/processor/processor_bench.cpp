@@ -1,3 +1,6 @@
+#include "tests/support/PlainValues.h"
+#include "tests/support/TestSignals.h"
+
 #include "processor/OrvanePlateAudioProcessor.h"
 #include "processor/ParameterIDs.h"
 #include "processor/ParameterTable.h"
@@ -8,21 +11,7 @@
 
 namespace
 {
-void setPlainValue (OrvanePlateAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.valueTreeState.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-juce::AudioBuffer<float> makeNoise (int numSamples, float peak)
-{
-    juce::Random random (5);
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, peak * (2.0f * random.nextFloat() - 1.0f));
-    return buffer;
-}
+using PlainValues::setPlainValue;
 
 // Shown in seconds with an SI prefix: "n" is nanoseconds per stereo frame.
 // The realtime factor is seconds of audio rendered per second of CPU time.
@@ -40,7 +29,7 @@ void reportPerFrame (benchmark::State& state, double framesPerIteration, double 
 struct Session
 {
     Session (double rate, int size, float warmth)
-        : sampleRate (rate), blockSize (size), source (makeNoise (size, 0.5f)), block (2, size)
+        : sampleRate (rate), blockSize (size), source (TestSignals::makeNoise (2, size, 5, 0.5f)), block (2, size)
     {
         processor.prepareToPlay (sampleRate, blockSize);
         setPlainValue (processor, ParamID::colorWarmth, warmth);
@@ -124,7 +113,7 @@ void processSilenceAfterBurst (benchmark::State& state)
 
     Session session (48000.0, 512, 0.0f);
     setPlainValue (session.processor, ParamID::verbAlgo, (float) state.range (0));
-    const auto loud = makeNoise (session.blockSize, 1.0f);
+    const auto loud = TestSignals::makeNoise (2, session.blockSize, 5, 1.0f);
     const auto blocksPerSecond = (int) session.sampleRate / session.blockSize;
     const auto silentBlocks = silenceSeconds * blocksPerSecond;
     double lastSecondCpuSeconds = 0.0;

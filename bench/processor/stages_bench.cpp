@@ -1,3 +1,5 @@
+#include "tests/support/TestSignals.h"
+
 #include "processor/stages/AirStage.h"
 #include "processor/stages/FocusDucker.h"
 #include "processor/stages/HiCutFilter.h"
@@ -16,14 +18,7 @@ constexpr int numChannels = 2;
 
 juce::AudioBuffer<float> makeNoise (float peak)
 {
-    juce::Random random (1);
-    juce::AudioBuffer<float> buffer (numChannels, blockSize);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (channel, i, peak * (2.0f * random.nextFloat() - 1.0f));
-
-    return buffer;
+    return TestSignals::makeNoise (numChannels, blockSize, 1, peak);
 }
 
 void reportPerFrame (benchmark::State& state)

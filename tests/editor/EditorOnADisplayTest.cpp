@@ -1,5 +1,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
+#include "tests/support/PlainValues.h"
+
 #include "processor/ParameterIDs.h"
 
 // The algorithm list and real mouse input need the editor in a window of its own, so these
@@ -44,7 +46,7 @@ protected:
 
     void setPlainValue (const char* id, float value)
     {
-        parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (value));
+        PlainValues::setPlainValue (processor, id, value);
         runMessageLoop();
     }
 

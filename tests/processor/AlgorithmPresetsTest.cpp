@@ -123,7 +123,7 @@ TEST (AlgorithmPresets, IndicesOutsideTheTableOnlyClearTheReverb)
         auto ringing = makePrepared();
         setPlainValue (*cleared, ParamID::decay, 8.0f);
         setPlainValue (*ringing, ParamID::decay, 8.0f);
-        const auto burst = makeNoise (8192);
+        const auto burst = stereoNoise (8192);
         render (*cleared, burst, 512);
         render (*ringing, burst, 512);
 

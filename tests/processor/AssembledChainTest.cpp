@@ -163,7 +163,7 @@ TEST (AssembledChain, ProcessBlockGivesWhatTheStagesGiveInTheirOrderWithTheirGai
         processor.prepareToPlay (c.sampleRate, c.blockSize);
 
         ReferenceChain reference (processor, c.algorithm, c.sampleRate, c.blockSize);
-        const auto input = makeNoise (12 * c.blockSize);
+        const auto input = stereoNoise (12 * c.blockSize);
         auto expected = input;
 
         for (int start = 0; start < expected.getNumSamples(); start += c.blockSize)

@@ -16,7 +16,7 @@ TEST (BlockRoad, MixZeroGivesTheDryBlockTimesInputAndOutputGain)
     setPlainValue (*processor, ParamID::outputGain, -3.5f);
     setPlainValue (*processor, ParamID::colorWarmth, 60.0f);
 
-    const auto input = makeNoise (2048);
+    const auto input = stereoNoise (2048);
     const auto output = render (*processor, input, 512);
 
     const auto inputGain = juce::Decibels::decibelsToGain (plainValue (*processor, ParamID::inputGain));
@@ -34,7 +34,7 @@ TEST (BlockRoad, MonoInputKeepsTheDryPartOnTheLeftWhileTheReverbReachesBoth)
     processor->prepareToPlay (44100.0, 512);
 
     // The host's buffer carries leftovers on the channel that has no input.
-    const auto input = makeNoise (4096);
+    const auto input = stereoNoise (4096);
 
     setPlainValue (*processor, ParamID::mix, 0.0f);
     const auto dryOnly = render (*processor, input, 512);
@@ -68,7 +68,7 @@ TEST (BlockRoad, SplittingTheSameInputDifferentlyGivesIdenticalOutput)
             setPlainValue (*inSmall, setting.id, setting.value);
         }
 
-        const auto input = makeNoise (2048);
+        const auto input = stereoNoise (2048);
         EXPECT_TRUE (identical (render (*inBig, input, 512), render (*inSmall, input, 256)))
             << settings.size() << " settings changed";
     }
@@ -84,7 +84,7 @@ TEST (BlockRoad, AnyBlockLengthGivesFiniteOutputAndLongerBlocksMatchPreparedSlic
         auto reference = makePrepared (44100.0, 256);
         setPlainValue (*reference, ParamID::colorWarmth, 80.0f);
 
-        const auto input = makeNoise (length);
+        const auto input = stereoNoise (length);
         auto output = input;
         juce::MidiBuffer midi;
         processor->processBlock (output, midi);
@@ -96,13 +96,13 @@ TEST (BlockRoad, AnyBlockLengthGivesFiniteOutputAndLongerBlocksMatchPreparedSlic
 TEST (BlockRoad, BlocksBeyondThePreparedChannelsOrBeforeAnyPrepareAreSafe)
 {
     auto processor = makePrepared (44100.0, 256);
-    auto wide = makeNoise (512, 0.5f, 6);
+    auto wide = makeNoise (6, 512, 7, 0.5f);
     juce::MidiBuffer midi;
     processor->processBlock (wide, midi);
     EXPECT_TRUE (allFinite (wide));
 
     OrvanePlateAudioProcessor unprepared;
-    auto block = makeNoise (700);
+    auto block = stereoNoise (700);
     unprepared.processBlock (block, midi);
     EXPECT_TRUE (allFinite (block));
 }
@@ -128,7 +128,7 @@ TEST (BlockRoad, UnusableSampleRatesStillGiveFiniteSound)
     {
         SCOPED_TRACE (rate);
         auto processor = makePrepared (rate, 512);
-        const auto output = render (*processor, makeNoise (4096), 512);
+        const auto output = render (*processor, stereoNoise (4096), 512);
         EXPECT_TRUE (allFinite (output));
         EXPECT_GT (energy (output, 0), 0.0);
     }
@@ -138,7 +138,7 @@ TEST (BlockRoad, UnusableSampleRatesStillGiveFiniteSound)
 // the same parameter at its default, for every parameter.
 TEST (BlockRoad, NonFiniteParameterValuesReadAsTheirDefaults)
 {
-    const auto input = makeNoise (2048);
+    const auto input = stereoNoise (2048);
 
     OrvanePlateAudioProcessor listing;
     for (auto* hostParameter : listing.getParameters())
@@ -167,7 +167,7 @@ TEST (BlockRoad, NonFiniteCutValueWhileRunningLeavesTheFilterWhereItWas)
     const auto cutoffBefore = processor->getEqLoCutFilter().getCurrentCutoff();
 
     parameter (*processor, ParamID::eqLoCut).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
-    const auto output = render (*processor, makeNoise (2048), 512);
+    const auto output = render (*processor, stereoNoise (2048), 512);
 
     EXPECT_TRUE (allFinite (output));
     EXPECT_EQ (processor->getEqLoCutFilter().getCurrentCutoff(), cutoffBefore);

@@ -17,7 +17,7 @@ juce::AudioBuffer<float> noiseWithBurst (double sampleRate, float burstValue)
     const auto burstLength = (int) (0.01 * sampleRate);
     const auto tailEnd = burstStart + burstLength + (int) sampleRate;
 
-    auto signal = makeNoise (tailEnd + (int) (0.5 * sampleRate));
+    auto signal = stereoNoise (tailEnd + (int) (0.5 * sampleRate));
     for (int channel = 0; channel < 2; ++channel)
     {
         for (int i = burstStart; i < burstStart + burstLength; ++i)

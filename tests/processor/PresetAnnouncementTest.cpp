@@ -167,7 +167,7 @@ TEST_F (PresetAnnouncementConcurrencyTest, TheHostEndsWithThePluginsValuesWhileT
     {
         juce::Random random (17);
         juce::MidiBuffer midi;
-        auto block = makeNoise (256);
+        auto block = stereoNoise (256);
 
         for (int round = 0; round < 400; ++round)
         {

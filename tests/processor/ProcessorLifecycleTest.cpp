@@ -28,7 +28,7 @@ TEST (ProcessorLifecycle, PageChangeLeavesSoundAndEngineUntouched)
     auto untouched = makePrepared();
     setPlainValue (*turned, ParamID::pageNum, 1.0f);
 
-    const auto input = makeNoise (4096);
+    const auto input = stereoNoise (4096);
     EXPECT_TRUE (identical (render (*turned, input, 512), render (*untouched, input, 512)));
     EXPECT_TRUE (haveSameBytes (turned->getEngine().pendingSettings, untouched->getEngine().pendingSettings));
 }

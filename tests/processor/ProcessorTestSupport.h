@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/support/PlainValues.h"
+#include "tests/support/TestSignals.h"
+
 #include "processor/AlgorithmPresets.h"
 #include "processor/OrvanePlateAudioProcessor.h"
 
@@ -28,11 +31,7 @@ inline float plainValue (OrvanePlateAudioProcessor& processor, const char* id)
 }
 
 // As a host or the editor sets it: normalised, listeners notified.
-inline void setPlainValue (OrvanePlateAudioProcessor& processor, const char* id, float value)
-{
-    auto& target = parameter (processor, id);
-    target.setValueNotifyingHost (target.convertTo0to1 (value));
-}
+using PlainValues::setPlainValue;
 
 inline std::unique_ptr<OrvanePlateAudioProcessor> makePrepared (double sampleRate = 44100.0, int blockSize = 512)
 {
@@ -41,15 +40,12 @@ inline std::unique_ptr<OrvanePlateAudioProcessor> makePrepared (double sampleRat
     return processor;
 }
 
-// Deterministic stereo noise, different on each channel.
-inline juce::AudioBuffer<float> makeNoise (int numSamples, float level = 0.5f, int numChannels = 2, juce::int64 seed = 7)
+using TestSignals::makeNoise;
+
+// The processor tests' usual input: stereo noise at half of full scale.
+inline juce::AudioBuffer<float> stereoNoise (int numSamples, juce::int64 seed = 7)
 {
-    juce::Random random (seed);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, level * (2.0f * random.nextFloat() - 1.0f));
-    return buffer;
+    return makeNoise (2, numSamples, seed, 0.5f);
 }
 
 // Runs `input` through the processor in blocks of `blockSize` and returns the output.

@@ -229,7 +229,7 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
         for (const auto value : allPlainValues (*processor))
             EXPECT_TRUE (std::isfinite (value));
         testCase.check (*processor);
-        EXPECT_TRUE (allFinite (render (*processor, makeNoise (1024), 512)));
+        EXPECT_TRUE (allFinite (render (*processor, stereoNoise (1024), 512)));
     }
 }
 

@@ -66,7 +66,7 @@ TEST (ThreadHandoverStress, AudioThreadSeesWholePresetsWhileOtherThreadsChangeAn
     {
         juce::Random random (3);
         juce::MidiBuffer midi;
-        auto block = makeNoise (700);
+        auto block = stereoNoise (700);
 
         // Keeps going until both control threads are done, so every change overlaps audio.
         while (controlThreadsRunning.load() > 0 || blocks < 50)
@@ -80,7 +80,7 @@ TEST (ThreadHandoverStress, AudioThreadSeesWholePresetsWhileOtherThreadsChangeAn
                 ++blocksWithTornPreset;
             if (! allFinite (view))
                 ++blocksWithNonFiniteOutput;
-            block = makeNoise (700, 0.5f, 2, blocks);
+            block = stereoNoise (700, blocks);
         }
     });
 

@@ -1,4 +1,4 @@
-#include "allocation_failure.h"
+#include "tests/support/AllocationFailure.h"
 #include "reverb_core/allpassm_f.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "reverb_core/earlyref_f.h"
 #include "reverb_core/earlyref_presets.h"
 
-#include "allocation_failure.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

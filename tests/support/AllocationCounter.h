@@ -1,8 +1,8 @@
 #pragma once
 
-// Counts the heap allocations the current thread makes while a counter is alive. The test programs
-// that link this replace the global operator new (and, in builds without a sanitizer, malloc and
-// its relatives, which JUCE's buffers use), so each such program has its own executable.
+// Counts the heap allocations the current thread makes while a counter is alive, through the
+// program's replaced allocator (HeapHooks.cpp): operator new and, in builds without a sanitizer,
+// malloc and its relatives, which JUCE's buffers use.
 class AllocationCounter
 {
 public:

@@ -1,27 +1,13 @@
 #include "PluginDriver.h"
 
+#include "PlainValues.h"
+
 #include "processor/ParameterTable.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
-constexpr int firstSoundParameterIndex = 1;
-constexpr int pageNumIndex = firstSoundParameterIndex + static_cast<int> (soundParameters.size());
-constexpr int firstInternalParameterIndex = pageNumIndex + 1;
-
-const FloatParameterSpec* findFloatSpec (const char* parameterID)
-{
-    for (const auto& spec : soundParameters)
-        if (std::strcmp (spec.id, parameterID) == 0)
-            return &spec;
-    for (const auto& spec : internalParameters)
-        if (std::strcmp (spec.id, parameterID) == 0)
-            return &spec;
-    return nullptr;
-}
-
 juce::AudioProcessor::BusesLayout layoutWithInput (int inputChannels)
 {
     juce::AudioProcessor::BusesLayout layout;
@@ -34,22 +20,6 @@ juce::AudioProcessor::BusesLayout layoutWithInput (int inputChannels)
 PluginDriver::PluginDriver (juce::AudioProcessor& pluginToDrive, bool longerBlocksNeedPrepare)
     : plugin (&pluginToDrive), prepareBeforeLongerBlocks (longerBlocksNeedPrepare)
 {
-}
-
-int PluginDriver::hostIndexOf (const char* parameterID)
-{
-    if (std::strcmp (parameterID, ParamID::verbAlgo) == 0)
-        return 0;
-    if (std::strcmp (parameterID, ParamID::pageNum) == 0)
-        return pageNumIndex;
-
-    for (size_t i = 0; i < soundParameters.size(); ++i)
-        if (std::strcmp (soundParameters[i].id, parameterID) == 0)
-            return firstSoundParameterIndex + static_cast<int> (i);
-    for (size_t i = 0; i < internalParameters.size(); ++i)
-        if (std::strcmp (internalParameters[i].id, parameterID) == 0)
-            return firstInternalParameterIndex + static_cast<int> (i);
-    return -1;
 }
 
 void PluginDriver::prepare (double sampleRate, int announcedBlockSize, int inputChannels)
@@ -98,7 +68,7 @@ void PluginDriver::setNormalised (int hostIndex, float normalisedValue)
 
 void PluginDriver::setNormalised (const char* parameterID, float normalisedValue)
 {
-    setNormalised (hostIndexOf (parameterID), normalisedValue);
+    setNormalised (PlainValues::hostIndexOf (parameterID), normalisedValue);
 }
 
 void PluginDriver::setAlgorithm (int index)
@@ -114,21 +84,12 @@ void PluginDriver::resetParameters()
 
 void PluginDriver::setPlainValue (const char* parameterID, float value)
 {
-    if (const auto* spec = findFloatSpec (parameterID))
-        setNormalised (parameterID, (value - spec->start) / (spec->end - spec->start));
+    PlainValues::setPlainValue (*plugin, parameterID, value);
 }
 
 float PluginDriver::plainValue (const char* parameterID) const
 {
-    const auto* spec = findFloatSpec (parameterID);
-    auto* parameter = plugin->getParameters()[hostIndexOf (parameterID)];
-    if (spec == nullptr || parameter == nullptr)
-        return 0.0f;
-
-    const auto normalised = parameter->getValue();
-    if (std::isnan (normalised))
-        return spec->defaultValue;
-    return spec->start + juce::jlimit (0.0f, 1.0f, normalised) * (spec->end - spec->start);
+    return PlainValues::plainValue (*plugin, parameterID);
 }
 
 juce::MemoryBlock PluginDriver::saveState()

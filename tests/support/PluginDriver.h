@@ -43,9 +43,6 @@ public:
     int numParameters() const noexcept { return plugin->getParameters().size(); }
     juce::AudioProcessor& get() noexcept { return *plugin; }
 
-    // Host index of a parameter ID in the layout, or -1.
-    static int hostIndexOf (const char* parameterID);
-
 private:
     juce::AudioProcessor* plugin;
     juce::MidiBuffer noMidi;

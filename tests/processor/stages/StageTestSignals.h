@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestSignals.h"
+
 #include <JuceHeader.h>
 
 #include <gtest/gtest.h>
@@ -8,17 +10,7 @@
 
 namespace StageTestSignals
 {
-inline juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, int seed = 1, float peak = 1.0f)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, peak * (2.0f * random.nextFloat() - 1.0f));
-
-    return buffer;
-}
+using TestSignals::makeNoise;
 
 inline juce::AudioBuffer<float> makeConstant (int numChannels, int numSamples, float value)
 {

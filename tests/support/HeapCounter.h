@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Counts the C heap of the whole program. JUCE's buffers come from malloc,
-// not operator new, so the count sits on malloc and its kin (operator new
-// reaches them too).
+// Counts the C heap of the whole program through its replaced allocator (HeapHooks.cpp). JUCE's
+// buffers come from malloc, not operator new, so the count sits on malloc and its kin (operator new
+// reaches them too); builds with a sanitizer, which owns malloc, see no live bytes.
 class HeapCounter
 {
 public:

@@ -2,10 +2,8 @@
 
 #include <new>
 
-// Test support: makes one upcoming heap allocation on the current thread fail,
-// so the core's allocation-failure paths can be exercised. The whole test
-// program shares the replaced global operator new, so this is the one place
-// that replaces it.
+// Makes one upcoming heap allocation on the current thread fail, so allocation-failure paths can
+// be exercised. Works through the program's replaced allocator (HeapHooks.cpp).
 namespace test_support
 {
 
