@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks for building and testing; does nothing when all is there.
+# Installs what a fresh Debian 12 machine lacks; does nothing when all is there.
+#   tools/install_deps.sh        everything the build, the tests, the benchmarks and the fuzzers need
+#   tools/install_deps.sh demo   only what building the plug-in and the host needs
 set -euo pipefail
 
-# clang-14 and its runtimes (libclang-rt-14-dev brings libFuzzer and the sanitizers) build the fuzzers.
-packages=(cmake ninja-build g++ pkg-config juce-modules-source libgtest-dev libbenchmark-dev xvfb xauth
-          clang-14 libclang-rt-14-dev)
+packages=(cmake ninja-build g++ pkg-config juce-modules-source)
+if [[ ${1:-all} != demo ]]; then
+    # Tests and benchmarks, a virtual display for the editor tests, and clang-14 with its runtimes
+    # (libclang-rt-14-dev brings libFuzzer and the sanitizers) for the fuzzers.
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
