@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChannelFrames.h"
 #include "processor/FilterLanes.h"
 
 #include <JuceHeader.h>
@@ -75,7 +76,6 @@ public:
 
 private:
     using Frame = FilterLanes::Frame;
-    using ChannelFrames = std::array<Frame, 256>;
 
     float designFrequency (float hz) const noexcept;
     void filterChannel (FilterLanes::Filter& filter, Frame* frames, int numFrames) noexcept;
@@ -86,7 +86,7 @@ private:
 
     // One filter per channel, each carrying its channel in the lanes of SIMD frames.
     std::vector<FilterLanes::Filter> filters;
-    std::vector<ChannelFrames> frames;
+    ChannelFrames frames;
 
     const CoefficientMaker maker;
     const juce::dsp::IIR::Coefficients<float>::Ptr sharedCoefficients;
