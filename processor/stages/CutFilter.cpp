@@ -53,7 +53,13 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     beginBlock();
 
-    const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
+    if (! glides())
+    {
+        filterSettledInTurns ({ this }, buffer);
+        return;
+    }
+
+    const auto numChannels = std::min (buffer.getNumChannels(), getNumChannels());
 
     // The cutoff's glide runs on from one channel into the next, so the channels go one after another.
     for (int channel = 0; channel < numChannels; ++channel)
@@ -70,7 +76,7 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
     }
 }
 
-ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept
+void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept
 {
     first.beginBlock();
     second.beginBlock();
@@ -82,8 +88,19 @@ ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter
         return;
     }
 
-    const auto numChannels = std::min ({ buffer.getNumChannels(), first.getNumChannels(), second.getNumChannels() });
-    auto& frames = first.frames;
+    filterSettledInTurns ({ &first, &second }, buffer);
+}
+
+// Every channel through each filter in turn, a few samples at a time, so that
+// the filters' recurrences overlap.
+ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto numChannels = buffer.getNumChannels();
+
+    for (auto* cut : cuts)
+        numChannels = std::min (numChannels, cut->getNumChannels());
+
+    auto& frames = (*cuts.begin())->frames;
 
     for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
     {
@@ -91,7 +108,7 @@ ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter
         frames.load (buffer, numChannels, start, length);
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
-            for (auto* cut : { &first, &second })
+            for (auto* cut : cuts)
                 for (int channel = 0; channel < numChannels; ++channel)
                     cut->filterSettled (channel, frames[channel] + turnStart, turnLength);
         });

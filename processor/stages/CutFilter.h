@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <initializer_list>
 #include <vector>
 
 // A second-order cut (high- or low-pass, Q 0.7071) over every channel of a
@@ -78,6 +79,7 @@ private:
     using Frame = FilterLanes::Frame;
 
     float designFrequency (float hz) const noexcept;
+    static void filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept;
     void filterChannel (FilterLanes::Filter& filter, Frame* frames, int numFrames) noexcept;
 
     float sampleRate = 44100.0f;
