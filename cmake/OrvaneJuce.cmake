@@ -39,7 +39,8 @@ target_compile_definitions(orvane_juce_hosting
         JUCE_PLUGINHOST_LV2=1
     INTERFACE
         $<TARGET_PROPERTY:orvane_juce_hosting,COMPILE_DEFINITIONS>)
-target_include_directories(orvane_juce_hosting INTERFACE $<TARGET_PROPERTY:orvane_juce_hosting,INCLUDE_DIRECTORIES>)
+# JUCE's headers (and the plug-in SDKs under them) are not ours: SYSTEM keeps their warnings out.
+target_include_directories(orvane_juce_hosting SYSTEM INTERFACE $<TARGET_PROPERTY:orvane_juce_hosting,INCLUDE_DIRECTORIES>)
 
 # Turns warnings off for JUCE's module sources (each module's top-level .cpp files, the plug-in
 # format wrappers included) wherever the given targets compile them.

@@ -1,10 +1,15 @@
-#include "FuzzTargets.h"
+#include <cstddef>
+#include <cstdint>
+
+// ORVANE_FUZZER names the fuzzer class and ORVANE_FUZZER_HEADER its header: one per program.
+#include ORVANE_FUZZER_HEADER
 
 // libFuzzer's entry point, which libFuzzer declares only in its own sources.
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
-// ORVANE_FUZZ_TARGET names the target this program fuzzes.
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    return ORVANE_FUZZ_TARGET (data, size);
+    static ORVANE_FUZZER fuzzer;
+    fuzzer.run (data, size);
+    return 0;
 }

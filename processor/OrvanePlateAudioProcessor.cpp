@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string_view>
 
 namespace
 {
@@ -76,10 +78,10 @@ constexpr float mixScale = 0.01f;
 constexpr float lowestCutoff = 20.0f;
 constexpr float highestCutoff = 20000.0f;
 
-// Names in the saved state's tree.
-constexpr const char* parameterType = "PARAM";
-constexpr const char* idProperty = "id";
-constexpr const char* valueProperty = "value";
+// Names in the saved state's tree, pooled once rather than at every look-up.
+const juce::Identifier parameterType ("PARAM");
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
 
 float clampCutoff (float hz)
 {
@@ -145,20 +147,41 @@ void silenceImpossibleSamples (juce::AudioBuffer<float>& buffer) noexcept
     }
 }
 
-// JUCE 7's XML reader steps past the end of text that is not valid UTF-8, so a state block whose
-// text is not is refused before it gets there. The text is what getXmlFromBinary would read.
-bool stateTextIsValidUtf8 (const void* data, int sizeInBytes)
+// The text of a state block: what getXmlFromBinary would read.
+std::string_view stateText (const void* data, int sizeInBytes)
 {
     constexpr int headerBytes = 8;
 
     if (sizeInBytes <= headerBytes)
-        return true;
+        return {};
 
     const auto declaredBytes = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     const auto textBytes = juce::jmin (sizeInBytes - headerBytes, declaredBytes);
 
-    return textBytes <= 0
-        || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + headerBytes, textBytes);
+    if (textBytes <= 0)
+        return {};
+
+    return { static_cast<const char*> (data) + headerBytes, static_cast<std::size_t> (textBytes) };
+}
+
+// JUCE 7's XML reader steps past the end of text that is not valid UTF-8, so a state block whose
+// text is not is refused before it gets there.
+bool stateTextIsValidUtf8 (std::string_view text)
+{
+    return text.empty() || juce::CharPointer_UTF8::isValidString (text.data(), static_cast<int> (text.size()));
+}
+
+// JUCE 7's XML reader never returns from a processing instruction inside an element ("<S><??>x").
+// A saved state has none past its declaration, so a block with one there is refused.
+bool stateTextHasNoInnerProcessingInstruction (std::string_view text)
+{
+    text = text.substr (0, text.find ('\0'));
+
+    for (auto start = text.find ('<'); start != std::string_view::npos; start = text.find ('<', start + 1))
+        if (start + 1 < text.size() && text[start + 1] != '?' && text[start + 1] != '!')
+            return text.find ("<?", start) == std::string_view::npos;
+
+    return true;
 }
 
 // A damaged block may name an attribute twice in one element. The restore reads the first; keeping
@@ -173,6 +196,24 @@ juce::ValueTree withEachPropertyOnce (const juce::ValueTree& tree)
 
     for (const auto& child : tree)
         copy.appendChild (withEachPropertyOnce (child), nullptr);
+
+    return copy;
+}
+
+// A parameter named by several children takes the last one's value, as JUCE applies them in turn;
+// only that child is kept, so what was restored is what gets saved.
+juce::ValueTree withEachParameterOnce (const juce::ValueTree& tree)
+{
+    juce::ValueTree copy (tree.getType());
+    copy.copyPropertiesFrom (tree, nullptr);
+
+    std::set<juce::String> named;
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        const auto child = tree.getChild (i);
+        if (! child.hasProperty (idProperty) || named.insert (child[idProperty].toString()).second)
+            copy.addChild (child.createCopy(), 0, nullptr);
+    }
 
     return copy;
 }
@@ -396,7 +437,11 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
 {
     const PresetAnnouncer::RestoreScope restoring (presetAnnouncer);
 
-    if (data == nullptr || ! stateTextIsValidUtf8 (data, sizeInBytes))
+    if (data == nullptr)
+        return;
+
+    if (const auto text = stateText (data, sizeInBytes);
+        ! stateTextIsValidUtf8 (text) || ! stateTextHasNoInnerProcessingInstruction (text))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
@@ -409,7 +454,7 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
     if (! parsed.isValid())
         return;
 
-    auto state = withEachPropertyOnce (parsed);
+    auto state = withEachParameterOnce (withEachPropertyOnce (parsed));
 
     replaceNonFiniteValues (state);
     applySavedAlgorithmFirst (state);

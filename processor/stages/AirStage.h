@@ -37,9 +37,9 @@ public:
     // channel's frames (the channel in lane 0) through its shelf in place.
     void beginBlock() noexcept;
     int getNumChannels() const noexcept { return (int) filters.size(); }
-    void filterFrames (int channel, FilterLanes::Frame* frames, int numFrames) noexcept
+    void filterFrames (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
     {
-        FilterLanes::filter (filters[(size_t) channel], frames, numFrames);
+        FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
     }
 
 private:

@@ -62,10 +62,10 @@ public:
     void beginBlock() noexcept;
     bool glides() const noexcept;
     int getNumChannels() const noexcept { return (int) filters.size(); }
-    void filterSettled (int channel, FilterLanes::Frame* frames, int numFrames) noexcept
+    void filterSettled (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
     {
         jassert (! glides());
-        FilterLanes::filter (filters[(size_t) channel], frames, numFrames);
+        FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
     }
 
     // Rewrites the shared coefficient set for a cutoff. At rates below twice

@@ -170,6 +170,16 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
                        [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 1.5f); } });
     cases.push_back ({ "duplicate ids", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"20\"/><PARAM id=\"mix\" value=\"70\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 70.0f); } });
+    cases.push_back ({ "duplicate ids, then changed", wrapText (paramsXml ("<PARAM id=\"decay\" value=\"2\"/><PARAM id=\"decay\" value=\"9\"/>"
+                                                                           "<PARAM id=\"verbAlgo\" value=\"3\"/><PARAM id=\"verbAlgo\" value=\"20\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           setPlainValue (p, ParamID::verbAlgo, 0.0f);
+                           setPlainValue (p, ParamID::decay, 5.0f);
+                           OrvanePlateAudioProcessor reopened;
+                           restore (reopened, saveState (p));
+                           EXPECT_EQ (valueOf (reopened, ParamID::verbAlgo), 0.0f) << "saved as set since";
+                           EXPECT_FLOAT_EQ (valueOf (reopened, ParamID::decay), 5.0f) << "saved as set since";
+                       } });
     cases.push_back ({ "attribute named twice", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"20\" value=\"70\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) {
                            EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 20.0f);
@@ -180,6 +190,7 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
     auto notUtf8 = wrapText (paramsXml (decayChild));
     static_cast<char*> (notUtf8.getData())[notUtf8.getSize() - 12] = '\xff';
     cases.push_back ({ "text not UTF-8", notUtf8, unchanged });
+    cases.push_back ({ "processing instruction inside", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"20\"/><?\?>x")), unchanged });
     cases.push_back ({ "out of range", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"250\"/><PARAM id=\"decay\" value=\"-3\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) {
                            EXPECT_EQ (valueOf (p, ParamID::mix), 100.0f);

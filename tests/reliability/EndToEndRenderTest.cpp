@@ -1,7 +1,8 @@
-#include "HostileSignal.h"
-#include "OutputChecks.h"
-#include "PluginDriver.h"
 #include "PluginUnderTest.h"
+
+#include "tests/support/HostileSignal.h"
+#include "tests/support/OutputChecks.h"
+#include "tests/support/PluginDriver.h"
 
 #include "processor/ParameterIDs.h"
 #include "processor/ParameterTable.h"

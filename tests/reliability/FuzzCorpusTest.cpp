@@ -1,8 +1,10 @@
-#include "PluginDriver.h"
 #include "PluginUnderTest.h"
 
+#include "tests/support/PluginDriver.h"
+
+#include "fuzz/AudioPathFuzzer.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzTargets.h"
+#include "fuzz/SavedStateFuzzer.h"
 
 #include "processor/ParameterIDs.h"
 
@@ -14,8 +16,6 @@
 
 namespace
 {
-using FuzzTarget = int (*) (const std::uint8_t*, std::size_t);
-
 juce::File corpusFolder (const char* name)
 {
     return juce::File (ORVANE_FUZZ_CORPUS).getChildFile (name);
@@ -46,9 +46,13 @@ juce::MemoryBlock stateSavedFor (const SavedStateSeed& seed)
     return driver.saveState();
 }
 
-// Every committed input of a fuzz target, crashes found earlier included, keeps its promises.
-void replayCorpus (const char* name, FuzzTarget target)
+// Every committed input of a fuzz target, crashes found earlier included, keeps its promises, on
+// the plug-in kept across inputs and end to end on fresh ones.
+template <typename Fuzzer>
+void replayCorpus (const char* name)
 {
+    Fuzzer fuzzer (1);
+
     const auto folder = corpusFolder (name);
     auto inputs = folder.findChildFiles (juce::File::findFiles, true);
     inputs.sort();
@@ -60,7 +64,7 @@ void replayCorpus (const char* name, FuzzTarget target)
         ASSERT_TRUE (input.loadFileAsData (bytes)) << input.getFullPathName();
         try
         {
-            target (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+            fuzzer.run (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         }
         catch (const BrokenPromise& broken)
         {
@@ -70,9 +74,25 @@ void replayCorpus (const char* name, FuzzTarget target)
 }
 } // namespace
 
-TEST (FuzzCorpus, EverySavedStateInputKeepsThePromises) { replayCorpus ("state", fuzzSavedState); }
+TEST (FuzzCorpus, EverySavedStateInputKeepsThePromises) { replayCorpus<SavedStateFuzzer> ("state"); }
 
-TEST (FuzzCorpus, EveryAudioPathInputKeepsThePromises) { replayCorpus ("audio", fuzzAudioPath); }
+TEST (FuzzCorpus, EveryAudioPathInputKeepsThePromises) { replayCorpus<AudioPathFuzzer> ("audio"); }
+
+// The state fuzzer's dictionary names every parameter, as the quoted ID an attribute holds
+// (id_decay="\"decay\""), so mutations reach each one.
+TEST (FuzzCorpus, StateDictionaryNamesEveryParameter)
+{
+    const auto dictionary = juce::File (ORVANE_FUZZ_CORPUS).getSiblingFile ("state.dict").loadFileAsString();
+    ASSERT_TRUE (dictionary.isNotEmpty());
+
+    auto plugin = createPluginUnderTest();
+    for (auto* parameter : plugin->getParameters())
+    {
+        const auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+        ASSERT_NE (withID, nullptr);
+        EXPECT_TRUE (dictionary.contains ("=\"\\\"" + withID->paramID + "\\\"\"")) << withID->paramID;
+    }
+}
 
 // The state seeds include blocks this plug-in saved: a project saved with an older build must still
 // open, so today's build must save the same bytes. ORVANE_REFRESH_SAVED_STATE_SEEDS=1 rewrites them.

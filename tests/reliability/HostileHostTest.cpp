@@ -1,8 +1,9 @@
-#include "AllocationCounter.h"
-#include "HostileSignal.h"
-#include "OutputChecks.h"
-#include "PluginDriver.h"
 #include "PluginUnderTest.h"
+
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/HostileSignal.h"
+#include "tests/support/OutputChecks.h"
+#include "tests/support/PluginDriver.h"
 
 #include "processor/ParameterTable.h"
 

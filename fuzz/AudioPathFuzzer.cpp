@@ -1,13 +1,14 @@
+#include "AudioPathFuzzer.h"
+
 #include "FuzzBytes.h"
 #include "FuzzCheck.h"
-#include "FuzzTargets.h"
 
-#include "tests/reliability/HostileSignal.h"
-#include "tests/reliability/OutputChecks.h"
-#include "tests/reliability/PluginDriver.h"
+#include "tests/support/HostileSignal.h"
+#include "tests/support/OutputChecks.h"
 
 #include "processor/ParameterTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -28,17 +29,20 @@ constexpr HostileSignal::Kind generatedKinds[] = {
 };
 
 constexpr int largestBlock = 8192;
-constexpr int samplesPerInput = 1 << 17;
+// Audio per session: on the kept plug-in, a few short blocks; on a fresh one, more than the
+// recovery time at any rate.
+constexpr int samplesOnKeptPlugIn = 1 << 11;
+constexpr int samplesOnFreshPlugIn = 1 << 16;
 constexpr double recoverySeconds = 1.0;
 
-// Plays the input as a host session: prepare, then a script of blocks, parameter changes,
-// algorithm switches, re-prepares and state saves and restores. After every block whose input was
-// finite, the output must be finite and within the gains in force, unless non-finite input came
-// less than a second of audio before.
+// One input played as a host session: prepare, then the script.
 class HostSession
 {
 public:
-    explicit HostSession (FuzzBytes& script) : bytes (script) {}
+    HostSession (FuzzBytes& script, PluginDriver& driverToUse, int samplesToPlay)
+        : bytes (script), driver (driverToUse), samplesLeft (samplesToPlay)
+    {
+    }
 
     void play()
     {
@@ -102,7 +106,7 @@ private:
 
     void processBlock()
     {
-        const auto numSamples = bytes.choice (largestBlock + 1);
+        const auto numSamples = std::min (bytes.choice (largestBlock + 1), samplesLeft);
         block.setSize (2, numSamples, false, false, true);
         block.clear();
         fillBlock (numSamples);
@@ -131,20 +135,34 @@ private:
     }
 
     FuzzBytes& bytes;
-    std::unique_ptr<juce::AudioProcessor> plugin { createPluginFilter() };
-    PluginDriver driver { *plugin };
+    PluginDriver& driver;
     juce::AudioBuffer<float> block { 2, largestBlock };
     juce::MemoryBlock savedState;
-    int samplesLeft = samplesPerInput;
+    int samplesLeft;
     double secondsPerSample = 0.0;
     double cleanSeconds = 0.0;
     bool everHadBadInput = false;
 };
 } // namespace
 
-int fuzzAudioPath (const std::uint8_t* data, std::size_t size)
+AudioPathFuzzer::AudioPathFuzzer (int endToEndEvery)
+    : plugin (createPluginFilter()), driver (*plugin), endToEndInterval (endToEndEvery)
 {
-    FuzzBytes bytes (data, size);
-    HostSession (bytes).play();
-    return 0;
+}
+
+AudioPathFuzzer::~AudioPathFuzzer() = default;
+
+void AudioPathFuzzer::run (const std::uint8_t* data, std::size_t size)
+{
+    driver.resetParameters();
+    FuzzBytes script (data, size);
+    HostSession (script, driver, samplesOnKeptPlugIn).play();
+
+    if (inputsRun++ % endToEndInterval != 0)
+        return;
+
+    std::unique_ptr<juce::AudioProcessor> freshPlugin (createPluginFilter());
+    PluginDriver freshDriver (*freshPlugin);
+    FuzzBytes sameScript (data, size);
+    HostSession (sameScript, freshDriver, samplesOnFreshPlugIn).play();
 }

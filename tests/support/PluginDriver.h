@@ -20,6 +20,8 @@ public:
     void setNormalised (const char* parameterID, float normalisedValue);
     void setNormalised (int hostIndex, float normalisedValue);
     void setAlgorithm (int index);
+    // Every parameter back at its default, as a freshly made plug-in has them.
+    void resetParameters();
     // A float parameter by its value in its own units.
     void setPlainValue (const char* parameterID, float value);
 

@@ -106,6 +106,12 @@ void PluginDriver::setAlgorithm (int index)
     setNormalised (ParamID::verbAlgo, static_cast<float> (index) / static_cast<float> (numAlgorithms - 1));
 }
 
+void PluginDriver::resetParameters()
+{
+    for (auto* parameter : plugin->getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+}
+
 void PluginDriver::setPlainValue (const char* parameterID, float value)
 {
     if (const auto* spec = findFloatSpec (parameterID))
