@@ -78,10 +78,11 @@ constexpr float mixScale = 0.01f;
 constexpr float lowestCutoff = 20.0f;
 constexpr float highestCutoff = 20000.0f;
 
-// Names in the saved state's tree, pooled once rather than at every look-up.
-const juce::Identifier parameterType ("PARAM");
-const juce::Identifier idProperty ("id");
-const juce::Identifier valueProperty ("value");
+// Names in the saved state's tree. Plain text: apart from the algorithm list,
+// no object of the plug-in lives for the whole process.
+constexpr const char* parameterType = "PARAM";
+constexpr const char* idProperty = "id";
+constexpr const char* valueProperty = "value";
 
 float clampCutoff (float hz)
 {

@@ -11,7 +11,7 @@ void AirStage::prepare (double newSampleRate, int numChannels)
     sampleRate = (float) rate;
 
     filters.resize ((size_t) std::max (1, numChannels));
-    frames.resize (filters.size());
+    frames.prepare ((int) filters.size());
 
     for (auto& filter : filters)
         filter.coefficients = new juce::dsp::IIR::Coefficients<float>();
@@ -55,23 +55,19 @@ void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     beginBlock();
 
-    const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
-    const auto sliceLength = (int) frames.front().size();
+    const auto numChannels = std::min (buffer.getNumChannels(), getNumChannels());
 
-    for (int start = 0; start < buffer.getNumSamples(); start += sliceLength)
+    for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
     {
-        const auto length = std::min (sliceLength, buffer.getNumSamples() - start);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            FilterLanes::load (buffer.getReadPointer (channel, start), frames[(size_t) channel].data(), length);
+        const auto length = std::min (ChannelFrames::sliceLength, buffer.getNumSamples() - start);
+        frames.load (buffer, numChannels, start, length);
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
             for (int channel = 0; channel < numChannels; ++channel)
-                filterFrames (channel, frames[(size_t) channel].data() + turnStart, turnLength);
+                filterFrames (channel, frames[channel] + turnStart, turnLength);
         });
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            FilterLanes::store (frames[(size_t) channel].data(), buffer.getWritePointer (channel, start), length);
+        frames.store (buffer, numChannels, start, length);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "processor/ChannelFrames.h"
 #include "processor/FilterLanes.h"
 
 #include <JuceHeader.h>
 
-#include <array>
 #include <vector>
 
 // A high shelf at 10 kHz with 0 to +12 dB of gain. The gain glides over 2 ms
@@ -43,8 +43,6 @@ public:
     }
 
 private:
-    using ChannelFrames = std::array<FilterLanes::Frame, 256>;
-
     float cornerFrequency() const noexcept;
 
     float sampleRate = 44100.0f;
@@ -53,5 +51,5 @@ private:
 
     // One filter per channel, each with its own coefficient set; all sets hold the same values.
     std::vector<FilterLanes::Filter> filters;
-    std::vector<ChannelFrames> frames;
+    ChannelFrames frames;
 };

@@ -26,7 +26,7 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
     sampleRate = (float) rate;
 
     filters.resize ((size_t) std::max (1, numChannels));
-    frames.resize (filters.size());
+    frames.prepare ((int) filters.size());
 
     for (auto& filter : filters)
         filter.coefficients = sharedCoefficients;
@@ -53,24 +53,30 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     beginBlock();
 
-    const auto numChannels = std::min (buffer.getNumChannels(), (int) filters.size());
-    auto& channelFrames = frames.front();
+    if (! glides())
+    {
+        filterSettledInTurns ({ this }, buffer);
+        return;
+    }
 
+    const auto numChannels = std::min (buffer.getNumChannels(), getNumChannels());
+
+    // The cutoff's glide runs on from one channel into the next, so the channels go one after another.
     for (int channel = 0; channel < numChannels; ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
 
-        for (int start = 0; start < buffer.getNumSamples(); start += (int) channelFrames.size())
+        for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
         {
-            const auto length = std::min ((int) channelFrames.size(), buffer.getNumSamples() - start);
-            FilterLanes::load (samples + start, channelFrames.data(), length);
-            filterChannel (filters[(size_t) channel], channelFrames.data(), length);
-            FilterLanes::store (channelFrames.data(), samples + start, length);
+            const auto length = std::min (ChannelFrames::sliceLength, buffer.getNumSamples() - start);
+            FilterLanes::load (samples + start, frames[0], length);
+            filterChannel (filters[(size_t) channel], frames[0], length);
+            FilterLanes::store (frames[0], samples + start, length);
         }
     }
 }
 
-ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept
+void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::AudioBuffer<float>& buffer) noexcept
 {
     first.beginBlock();
     second.beginBlock();
@@ -82,24 +88,32 @@ ORVANE_INLINE_CALLS void CutFilter::processInSeries (CutFilter& first, CutFilter
         return;
     }
 
-    const auto numChannels = std::min ({ buffer.getNumChannels(), (int) first.filters.size(), (int) second.filters.size() });
-    const auto sliceLength = (int) first.frames.front().size();
+    filterSettledInTurns ({ &first, &second }, buffer);
+}
 
-    for (int start = 0; start < buffer.getNumSamples(); start += sliceLength)
+// Every channel through each filter in turn, a few samples at a time, so that
+// the filters' recurrences overlap.
+ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto numChannels = buffer.getNumChannels();
+
+    for (auto* cut : cuts)
+        numChannels = std::min (numChannels, cut->getNumChannels());
+
+    auto& frames = (*cuts.begin())->frames;
+
+    for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
     {
-        const auto length = std::min (sliceLength, buffer.getNumSamples() - start);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            FilterLanes::load (buffer.getReadPointer (channel, start), first.frames[(size_t) channel].data(), length);
+        const auto length = std::min (ChannelFrames::sliceLength, buffer.getNumSamples() - start);
+        frames.load (buffer, numChannels, start, length);
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
-            for (auto* cut : { &first, &second })
+            for (auto* cut : cuts)
                 for (int channel = 0; channel < numChannels; ++channel)
-                    cut->filterSettled (channel, first.frames[(size_t) channel].data() + turnStart, turnLength);
+                    cut->filterSettled (channel, frames[channel] + turnStart, turnLength);
         });
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            FilterLanes::store (first.frames[(size_t) channel].data(), buffer.getWritePointer (channel, start), length);
+        frames.store (buffer, numChannels, start, length);
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "processor/ChannelFrames.h"
 #include "processor/FilterLanes.h"
 
 #include <JuceHeader.h>
 
 #include <array>
 #include <atomic>
+#include <initializer_list>
 #include <vector>
 
 // A second-order cut (high- or low-pass, Q 0.7071) over every channel of a
@@ -75,9 +77,9 @@ public:
 
 private:
     using Frame = FilterLanes::Frame;
-    using ChannelFrames = std::array<Frame, 256>;
 
     float designFrequency (float hz) const noexcept;
+    static void filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept;
     void filterChannel (FilterLanes::Filter& filter, Frame* frames, int numFrames) noexcept;
 
     float sampleRate = 44100.0f;
@@ -86,7 +88,7 @@ private:
 
     // One filter per channel, each carrying its channel in the lanes of SIMD frames.
     std::vector<FilterLanes::Filter> filters;
-    std::vector<ChannelFrames> frames;
+    ChannelFrames frames;
 
     const CoefficientMaker maker;
     const juce::dsp::IIR::Coefficients<float>::Ptr sharedCoefficients;

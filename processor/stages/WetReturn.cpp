@@ -6,7 +6,7 @@
 
 void WetReturn::prepare (int numChannels)
 {
-    frames.resize ((size_t) std::max (1, numChannels));
+    frames.prepare (numChannels);
 }
 
 ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, float level,
@@ -28,28 +28,22 @@ ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, cons
     stages.air.beginBlock();
     const auto numKeyed = stages.focus.numKeyedChannels (numChannels, dry);
 
-    for (int start = 0; start < wet.getNumSamples(); start += FocusDucker::sliceLength)
+    static_assert (ChannelFrames::sliceLength <= FocusDucker::sliceLength, "the ducker hands out a slice's gains at once");
+
+    for (int start = 0; start < wet.getNumSamples(); start += ChannelFrames::sliceLength)
     {
-        const auto length = std::min (FocusDucker::sliceLength, wet.getNumSamples() - start);
+        const auto length = std::min (ChannelFrames::sliceLength, wet.getNumSamples() - start);
         const auto gains = stages.focus.gainsFor (dry, numKeyed, start, length);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            const auto* samples = wet.getReadPointer (channel, start);
-            auto* channelFrames = frames[(size_t) channel].data();
-
-            for (int i = 0; i < length; ++i)
-                channelFrames[i] = FilterLanes::Frame::expand (samples[i] * level);
-        }
+        frames.load (wet, numChannels, start, length, level);
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
             for (auto* cut : { &stages.eqLowCut, &stages.eqHighCut })
                 for (int channel = 0; channel < numChannels; ++channel)
-                    cut->filterSettled (channel, frames[(size_t) channel].data() + turnStart, turnLength);
+                    cut->filterSettled (channel, frames[channel] + turnStart, turnLength);
 
             for (int channel = 0; channel < numChannels; ++channel)
             {
-                auto* turnFrames = frames[(size_t) channel].data() + turnStart;
+                auto* turnFrames = frames[channel] + turnStart;
 
                 if (! gains.allUnity)
                     for (int i = 0; i < turnLength; ++i)
@@ -59,8 +53,7 @@ ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, cons
             }
         });
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            FilterLanes::store (frames[(size_t) channel].data(), wet.getWritePointer (channel, start), length);
+        frames.store (wet, numChannels, start, length);
     }
 }
 
@@ -68,6 +61,6 @@ ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, cons
 // road, which leaves them as each stage does.
 bool WetReturn::fitsTogether (int numChannels, const Stages& stages) const noexcept
 {
-    return numChannels <= (int) frames.size() && numChannels <= stages.eqLowCut.getNumChannels()
+    return numChannels <= frames.getNumChannels() && numChannels <= stages.eqLowCut.getNumChannels()
         && numChannels <= stages.eqHighCut.getNumChannels() && numChannels <= stages.air.getNumChannels();
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "processor/FilterLanes.h"
+#include "processor/ChannelFrames.h"
 #include "processor/stages/AirStage.h"
 #include "processor/stages/CutFilter.h"
 #include "processor/stages/FocusDucker.h"
 
 #include <JuceHeader.h>
 
-#include <array>
-#include <vector>
 
 // The wet signal's way back from the engine: its level, the EQ low-cut and
 // high-cut, the Focus ducker keyed by the dry block and the Air shelf, in that
@@ -33,9 +31,7 @@ public:
     void process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, float level, Stages stages) noexcept;
 
 private:
-    using ChannelFrames = std::array<FilterLanes::Frame, FocusDucker::sliceLength>;
-
     bool fitsTogether (int numChannels, const Stages& stages) const noexcept;
 
-    std::vector<ChannelFrames> frames;
+    ChannelFrames frames;
 };
