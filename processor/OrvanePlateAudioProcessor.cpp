@@ -185,6 +185,41 @@ bool stateTextHasNoInnerProcessingInstruction (std::string_view text)
     return true;
 }
 
+// JUCE 7's number reader overflows an int on an exponent of ten digits or more ("1e12345678901").
+// Every exponent past nine digits reads the same, as an infinity or as zero, so a longer one is cut
+// to nine nines before any value is read.
+juce::String withExponentJuceCanRead (const juce::String& number)
+{
+    constexpr int longestExponent = 9;
+
+    const auto exponentMark = number.indexOfAnyOf ("eE");
+    if (exponentMark < 0)
+        return number;
+
+    auto start = exponentMark + 1;
+    if (number[start] == '+' || number[start] == '-')
+        ++start;
+    while (number[start] == '0')
+        ++start;
+
+    auto end = start;
+    while (juce::CharacterFunctions::isDigit (number[end]))
+        ++end;
+
+    if (end - start <= longestExponent)
+        return number;
+
+    return number.replaceSection (start, end - start, juce::String::repeatedString ("9", longestExponent));
+}
+
+void cutOverlongExponents (juce::ValueTree& state)
+{
+    for (auto child : state)
+        if (const auto& value = child[valueProperty]; value.isString())
+            if (const auto readable = withExponentJuceCanRead (value.toString()); readable != value.toString())
+                child.setProperty (valueProperty, readable, nullptr);
+}
+
 // A damaged block may name an attribute twice in one element. The restore reads the first; keeping
 // only that one makes the next save write what was restored.
 juce::ValueTree withEachPropertyOnce (const juce::ValueTree& tree)
@@ -457,6 +492,7 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
 
     auto state = withEachParameterOnce (withEachPropertyOnce (parsed));
 
+    cutOverlongExponents (state);
     replaceNonFiniteValues (state);
     applySavedAlgorithmFirst (state);
     keepValuesTheStateLacks (state);

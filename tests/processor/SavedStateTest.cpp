@@ -214,6 +214,14 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
                            EXPECT_EQ (valueOf (p, ParamID::roomSize), 100.0f);
                            EXPECT_EQ (valueOf (p, ParamID::outputGain), -24.0f);
                        } });
+    cases.push_back ({ "exponent too long to read", wrapText (paramsXml ("<PARAM id=\"decay\" value=\"7e123456789012\"/>"
+                                                                         "<PARAM id=\"width\" value=\"3e-123456789012\"/>"
+                                                                         "<PARAM id=\"mix\" value=\"5e0000000000001\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           EXPECT_EQ (valueOf (p, ParamID::decay), 12.0f) << "an endless exponent is an infinity";
+                           EXPECT_EQ (valueOf (p, ParamID::width), 0.0f) << "an endless negative exponent is zero";
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 50.0f) << "leading zeros are no digits";
+                       } });
     cases.push_back ({ "algorithm beyond every index", wrapText (paramsXml ("<PARAM id=\"verbAlgo\" value=\"1e999\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) {
                            EXPECT_EQ (valueOf (p, ParamID::verbAlgo), 26.0f);
