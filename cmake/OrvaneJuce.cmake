@@ -43,8 +43,14 @@ target_compile_definitions(orvane_juce_hosting
 target_include_directories(orvane_juce_hosting SYSTEM INTERFACE $<TARGET_PROPERTY:orvane_juce_hosting,INCLUDE_DIRECTORIES>)
 
 # Turns warnings off for JUCE's module sources (each module's top-level .cpp files, the plug-in
-# format wrappers included) wherever the given targets compile them.
-function(orvane_silence_juce_sources)
+# format wrappers included) wherever the given targets compile them. Fuzz builds keep their coverage
+# but trace none of their comparisons: those are mostly JUCE's string pool and containers comparing
+# names, which the fuzzers learn nothing from and which took a third of the state fuzzer's time.
+function(orvane_juce_source_options)
     file(GLOB juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp)
-    set_source_files_properties(${juce_module_sources} TARGET_DIRECTORY ${ARGN} PROPERTIES COMPILE_OPTIONS -w)
+    set(options -w)
+    if(ORVANE_BUILD_FUZZERS)
+        list(APPEND options -fno-sanitize-coverage=trace-cmp)
+    endif()
+    set_source_files_properties(${juce_module_sources} TARGET_DIRECTORY ${ARGN} PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()

@@ -11,5 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     static ORVANE_FUZZER fuzzer;
     fuzzer.run (data, size);
+
+    // Every name an input's state block held stays in JUCE's string pool until the pool's own
+    // collection, once in 30 s: over thousands of inputs the pool grows large enough to slow every
+    // lookup, and each input that leaves new names behind looks to libFuzzer like a leak to check.
+    juce::StringPool::getGlobalPool().garbageCollect();
     return 0;
 }

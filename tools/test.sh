@@ -174,6 +174,9 @@ leg_tsan() {
 }
 
 # ---- 4. The fuzzers ---------------------------------------------------------------------------
+# The longest input each fuzzer makes: a saved state is under 2 KB, an audio script may carry samples.
+declare -A fuzz_max_len=([state]=4096 [audio]=16384)
+
 fuzz_one() { # name, program: runs the fuzzer from the committed corpus for the bounded time
     local name=$1 program=$2
     local scratch=$fuzz_dir/corpus-$name artifacts=$fuzz_dir/crashes-$name
@@ -181,9 +184,13 @@ fuzz_one() { # name, program: runs the fuzzer from the committed corpus for the 
     [[ -f $dictionary ]] && options+=(-dict="$dictionary")
     rm -rf "$scratch" "$artifacts"
     mkdir -p "$scratch" "$artifacts"
-    # New inputs go to the scratch folder; the committed corpus is only read.
-    "$program" "$scratch" "$root/fuzz/corpus/$name" "${options[@]}" -max_total_time="$fuzz_seconds" -timeout=60 \
-        -rss_limit_mb=4096 -max_len=16384 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    # New inputs go to the scratch folder; the committed corpus is only read. An input allocates
+    # hundreds of small objects, and recording a deep stack for each costs more than the checks:
+    # reports name only the nearest frames of an allocation and a free, and running the program on
+    # the crash input alone gives the whole stacks.
+    ASAN_OPTIONS=$ASAN_OPTIONS:malloc_context_size=4 \
+        "$program" "$scratch" "$root/fuzz/corpus/$name" "${options[@]}" -max_total_time="$fuzz_seconds" -timeout=60 \
+        -rss_limit_mb=4096 -max_len="${fuzz_max_len[$name]}" -print_final_stats=1 -artifact_prefix="$artifacts/" \
         >"$fuzz_dir/fuzz-$name.log" 2>&1
 }
 
