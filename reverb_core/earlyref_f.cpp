@@ -30,11 +30,21 @@ constexpr float tapLineHeadroom = 10.0f;
 // Samples each step of processStereo takes in one loop.
 constexpr std::int32_t passLength = 64;
 
-// Pushes `count` input samples into a tap line.
+// Pushes `count` input samples into a tap line, as `count` steps would. The
+// line moves backwards, so each stretch up to its start takes the samples in
+// reverse order in one copy.
 void pushChunk (delayline_f::Cursor& line, const float* x, std::int32_t count) noexcept
 {
-    for (std::int32_t i = 0; i < count; ++i)
-        line.step (x[i]);
+    while (count > 0)
+    {
+        if (line.index == 0)
+            line.index = line.size;
+        const std::int32_t stretch = std::min (count, line.index);
+        std::reverse_copy (x, x + stretch, line.buffer + line.index - stretch);
+        line.index -= stretch;
+        x += stretch;
+        count -= stretch;
+    }
 }
 
 // The tap sums of the next `count` (at most passLength) input samples, worked
