@@ -165,11 +165,40 @@ std::string_view stateText (const void* data, int sizeInBytes)
     return { static_cast<const char*> (data) + headerBytes, static_cast<std::size_t> (textBytes) };
 }
 
-// JUCE 7's XML reader steps past the end of text that is not valid UTF-8, so a state block whose
-// text is not is refused before it gets there.
+// The length of the UTF-8 sequence a lead byte opens, or 0 for a byte no sequence starts with.
+int utf8SequenceLength (unsigned char lead) noexcept
+{
+    return lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+}
+
+// JUCE 7's XML reader steps past the end of text that is not valid UTF-8, and JUCE's own check lets
+// overlong forms through ("\xc0\xb2"), which the reader turns into a name that saves as invalid
+// text, so the next restore would refuse the whole block. The text up to its first zero, as the
+// reader sees it, must be UTF-8 by the standard's rules, or the block is refused.
 bool stateTextIsValidUtf8 (std::string_view text)
 {
-    return text.empty() || juce::CharPointer_UTF8::isValidString (text.data(), static_cast<int> (text.size()));
+    text = text.substr (0, text.find ('\0'));
+
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char> (text[i]);
+        const auto length = static_cast<std::size_t> (utf8SequenceLength (lead));
+        if (length == 0 || length > text.size() - i)
+            return false;
+
+        // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+        const unsigned char lowest = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+        const unsigned char highest = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+        for (std::size_t k = 1; k < length; ++k)
+        {
+            const auto next = static_cast<unsigned char> (text[i + k]);
+            if (next < (k == 1 ? lowest : 0x80) || next > (k == 1 ? highest : 0xbf))
+                return false;
+        }
+        i += length;
+    }
+
+    return true;
 }
 
 // JUCE 7's XML reader never returns from a processing instruction inside an element ("<S><??>x").

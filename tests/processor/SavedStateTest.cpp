@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
+#include <string_view>
 
 using namespace ProcessorTestSupport;
 
@@ -20,6 +23,16 @@ juce::MemoryBlock wrapText (const juce::String& text, juce::uint32 magic = 0x213
     out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     out.writeByte (0);
     out.flush();
+    return block;
+}
+
+// The block with its first run of as many '~' as there are bytes overwritten by them: for text a
+// juce::String would not hold as it stands.
+juce::MemoryBlock withRawBytes (juce::MemoryBlock block, const std::string& bytes)
+{
+    auto* data = static_cast<char*> (block.getData());
+    const auto at = std::string_view (data, block.getSize()).find (std::string (bytes.size(), '~'));
+    std::copy (bytes.begin(), bytes.end(), data + at);
     return block;
 }
 
@@ -190,6 +203,14 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
     auto notUtf8 = wrapText (paramsXml (decayChild));
     static_cast<char*> (notUtf8.getData())[notUtf8.getSize() - 12] = '\xff';
     cases.push_back ({ "text not UTF-8", notUtf8, unchanged });
+    cases.push_back ({ "overlong UTF-8 form in a name",
+                       withRawBytes (wrapText (paramsXml ("<PARAM~~ id=\"decay\" value=\"4.5\"/>")), "\xc0\xb2"), unchanged });
+    cases.push_back ({ "UTF-8 past U+10FFFF",
+                       withRawBytes (wrapText (paramsXml ("<PARAM id=\"decay\" value=\"4.5\" n=\"~~~~\"/>")), "\xf4\x90\x80\x80"), unchanged });
+    cases.push_back ({ "UTF-8 of every length",
+                       withRawBytes (wrapText (paramsXml ("<PARAM id=\"decay\" value=\"4.5\" n=\"~~~~~~~~~\"/>")),
+                                     "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5"),
+                       [&] (OrvanePlateAudioProcessor& p) { EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 4.5f); } });
     cases.push_back ({ "processing instruction inside", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"20\"/><?\?>x")), unchanged });
     cases.push_back ({ "out of range", wrapText (paramsXml ("<PARAM id=\"mix\" value=\"250\"/><PARAM id=\"decay\" value=\"-3\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) {
