@@ -1,18 +1,18 @@
 #include "processor/stages/WarmthStage.h"
 
 #include "processor/SmoothedTarget.h"
+#include "processor/stages/FastExactTanh.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
-// The curve: tanh (0.85 x + 0.15 x |x|).
-float saturateSample (float x) noexcept
+// The curve is tanh (0.85 x + 0.15 x |x|); this is what goes into the tanh.
+float curveArgument (float x) noexcept
 {
     const auto sign = x >= 0.0f ? 1.0f : -1.0f;
-    return std::tanh ((sign * (x * x)) * 0.15f + x * 0.85f);
+    return (sign * (x * x)) * 0.15f + x * 0.85f;
 }
 } // namespace
 
@@ -74,6 +74,8 @@ void WarmthStage::saturate (juce::dsp::AudioBlock<float> oversampled) noexcept
         auto* samples = oversampled.getChannelPointer (channel);
 
         for (size_t i = 0; i < oversampled.getNumSamples(); ++i)
-            samples[i] = saturateSample (drive.getNextValue() * samples[i]);
+            samples[i] = curveArgument (drive.getNextValue() * samples[i]);
+
+        FastExactTanh::applyInPlace (samples, oversampled.getNumSamples());
     }
 }
