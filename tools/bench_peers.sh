@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Times the built plug-in against plate reverbs Debian packages, as whole offline renders of the
+# Times the built plug-in against plate reverbs from Debian packages, as whole offline renders of the
 # same 60 s stereo 48 kHz file in blocks of 512. Each reverb runs in its own host, paired with that
 # host doing next to nothing (our host with --passthrough; lv2file with mda Image; sox with the
-# LADSPA SDK's stereo amp), alternately, RUNS times after a warm-up; its cost is the median of the
-# paired CPU-time differences. Prints a Markdown table: nanoseconds per stereo frame, realtime factor.
+# LADSPA SDK's stereo amp), each run followed by its baseline, RUNS rounds over all entries after a
+# warm-up; its cost is the median of the paired CPU-time differences. Prints a Markdown table:
+# nanoseconds per stereo frame, realtime factor.
 #   tools/bench_peers.sh [RUNS] [BUILD_DIR]     (installs the peers and sox when missing; as root or with sudo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,8 +27,12 @@ fi
 [[ -x $host ]] || BUILD_DIR=$build_dir "$root/tools/demo.sh" --build-only
 
 seconds=60 rate=48000 block=512
+# Music-like load: 30 bursts of 0.5 s pink noise at -12 dBFS (fades of 10 and 50 ms), each followed by 1.5 s of
+# silence, so every reverb also spends time on decaying tails. sox -R keeps the noise the same on every run.
 input=$work/input.wav
-sox -q -n -r $rate -c 2 -b 32 -e floating-point "$input" synth $seconds pinknoise vol 0.5
+sox -R -q -n -r $rate -c 2 -b 32 -e floating-point "$work/burst.wav" synth 0.5 pinknoise pinknoise vol -12dB \
+    fade h 0.01 0.5 0.05 pad 0 1.5
+sox -q $(printf '%s ' $(for ((i = 0; i < seconds / 2; ++i)); do echo "$work/burst.wav"; done)) "$input"
 frames=$((seconds * rate))
 
 ours="\"$host\" render --block $block --tail 0"
@@ -55,17 +60,27 @@ cpu_seconds() { # command line: runs it once on the input, prints user + sys CPU
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "| reverb | what it is | ns per stereo frame | realtime factor |"
-echo "|---|---|---|---|"
+# Round after round, every entry and then its baseline: a slow spell of the shared machine then touches all
+# entries alike instead of one entry's runs.
 for entry in "${entries[@]}"; do
-    IFS='|' read -r name what command baseline <<<"$entry"
+    IFS='|' read -r _ _ command baseline <<<"$entry"
     cpu_seconds "$command" >/dev/null
     cpu_seconds "$baseline" >/dev/null
-    net=$(for ((i = 0; i < runs; ++i)); do
-              reverb=$(cpu_seconds "$command")
-              plain=$(cpu_seconds "$baseline")
-              awk -v a="$reverb" -v b="$plain" 'BEGIN { print a - b }'
-          done | median)
+done
+for ((round = 0; round < runs; ++round)); do
+    for index in "${!entries[@]}"; do
+        IFS='|' read -r _ _ command baseline <<<"${entries[$index]}"
+        reverb=$(cpu_seconds "$command")
+        plain=$(cpu_seconds "$baseline")
+        awk -v a="$reverb" -v b="$plain" 'BEGIN { print a - b }' >>"$work/net-$index"
+    done
+done
+
+echo "| reverb | what it is | ns per stereo frame | realtime factor |"
+echo "|---|---|---|---|"
+for index in "${!entries[@]}"; do
+    IFS='|' read -r name what _ _ <<<"${entries[$index]}"
+    net=$(median <"$work/net-$index")
     awk -v name="$name" -v what="$what" -v net="$net" -v frames=$frames -v seconds=$seconds \
         'BEGIN { printf "| %s | %s | %.1f | %.0f |\n", name, what, net / frames * 1e9, seconds / net }'
 done
