@@ -56,14 +56,6 @@ WavFile noiseThenTone()
     return clip;
 }
 
-float peakOf (const WavFile& wav)
-{
-    float peak = 0.0f;
-    for (const auto sample : wav.samples)
-        peak = std::max (peak, std::abs (sample));
-    return peak;
-}
-
 // Seconds after the input's end to the last output sample that lies less than 90 dB below the input's peak.
 double secondsUntil90DbDown (const WavFile& output, int inputFrames, float inputPeak)
 {
@@ -165,7 +157,7 @@ TEST (HostTail, TheReportedTailCoversTheFallTo90DbBelowTheInputsPeakWithoutOvers
         const auto output = readFloatWav (folder / "out.wav");
         ASSERT_TRUE (output.has_value()) << testCase.name;
 
-        const auto measured = secondsUntil90DbDown (*output, input.frames(), peakOf (input));
+        const auto measured = secondsUntil90DbDown (*output, input.frames(), input.peak());
         EXPECT_LE (measured, reported) << testCase.name;
         EXPECT_LE (reported, 2.0 * measured + 1.0) << testCase.name;
         std::cout << testCase.name << ": reported " << reported << " s, measured " << measured << " s\n";

@@ -56,14 +56,6 @@ bool allFinite (const WavFile& wav)
     return true;
 }
 
-float peakOf (const WavFile& wav)
-{
-    float peak = 0.0f;
-    for (const auto sample : wav.samples)
-        peak = std::max (peak, std::abs (sample));
-    return peak;
-}
-
 // A fifth of a second of mono: a click, then a decaying 440 Hz tone.
 WavFile monoTestClip()
 {
@@ -162,7 +154,7 @@ TEST (HostRender, WritesTheDemoSignalThroughThePluginAsAFiniteStereoFloatWav)
     EXPECT_EQ (wav->sampleRate, 48000);
     EXPECT_GT (wav->frames(), 48000 / 2);
     EXPECT_TRUE (allFinite (*wav));
-    EXPECT_GT (peakOf (*wav), 0.01f);
+    EXPECT_GT (wav->peak(), 0.01f);
 }
 
 TEST (HostRender, PassThroughCopiesAMonoFileToBothChannelsAndAppendsASilentTail)

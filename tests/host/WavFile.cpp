@@ -1,5 +1,7 @@
 #include "WavFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -24,6 +26,14 @@ void writeLittleEndian (std::ofstream& out, std::uint32_t value, int size)
         out.put (static_cast<char> ((value >> (8 * i)) & 0xff));
 }
 } // namespace
+
+float WavFile::peak() const
+{
+    float largest = 0.0f;
+    for (const auto value : samples)
+        largest = std::max (largest, std::abs (value));
+    return largest;
+}
 
 std::optional<WavFile> readFloatWav (const std::filesystem::path& path)
 {

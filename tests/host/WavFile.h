@@ -13,6 +13,7 @@ struct WavFile
 
     int frames() const { return channels > 0 ? static_cast<int> (samples.size()) / channels : 0; }
     float sample (int channel, int frame) const { return samples[static_cast<size_t> (frame * channels + channel)]; }
+    float peak() const;
 };
 
 // Empty unless the file is a well-formed WAV of 32-bit float samples.

@@ -1,4 +1,5 @@
 #include "processor/stages/FastExactTanh.h"
+#include "tests/support/FloatBits.h"
 
 #include <JuceHeader.h>
 
@@ -20,33 +21,6 @@ namespace
 {
 constexpr std::uint64_t numPatterns = std::uint64_t { 1 } << 32;
 constexpr std::uint32_t chunkLength = 1 << 16;
-
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
-float floatOf (std::uint32_t bits)
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
-// Distance in units in the last place between two finite floats, or 0 for two NaNs.
-std::int64_t ulpDistance (float a, float b)
-{
-    if (std::isnan (a) && std::isnan (b))
-        return 0;
-
-    const auto ordered = [] (float x) {
-        const auto bits = (std::int64_t) bitsOf (x);
-        return bits >= 0x80000000 ? 0x80000000 - bits : bits;
-    };
-    return std::abs (ordered (a) - ordered (b));
-}
 
 struct Tally
 {

@@ -1,4 +1,5 @@
 #include "processor/stages/FastExactTanh.h"
+#include "tests/support/FloatBits.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,6 @@
 // orvane_tanh_check, by hand.)
 namespace
 {
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
-float floatOf (std::uint32_t bits)
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
 // Thresholds as bit patterns of |x|: tanh's tiny, one and 22; expm1's tiny, ln2 / 2
 // and 1.5 ln2 at u = 2x; and where tanh has rounded to 1, from which the vector path clamps.
 constexpr std::uint32_t thresholdBits[] = { 0x24000000, 0x3f800000, 0x41b00000, 0x32800000,
@@ -69,18 +56,6 @@ std::vector<float> makeInputs()
     return inputs;
 }
 
-// Distance in units in the last place; two NaNs count as equal.
-std::int64_t ulpDistance (float a, float b)
-{
-    if (std::isnan (a) || std::isnan (b))
-        return std::isnan (a) && std::isnan (b) ? 0 : INT64_MAX;
-
-    const auto ordered = [] (float x) {
-        const auto bits = (std::int64_t) bitsOf (x);
-        return bits >= 0x80000000 ? 0x80000000 - bits : bits;
-    };
-    return std::abs (ordered (a) - ordered (b));
-}
 } // namespace
 
 TEST (FastExactTanh, VectorPathGivesTheScalarStepsBitsInEveryGroupOfFour)
