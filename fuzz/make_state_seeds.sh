@@ -69,3 +69,21 @@ block non-finite "${declaration}<PARAMS>$(params mix=nan decay=inf verbAlgo=nan 
 block not-numbers "${declaration}<PARAMS>$(params mix=loud decay= verbAlgo=0x10 width=12abc)</PARAMS>"
 block unknown-ids "${declaration}<PARAMS>$(params volume=3 DECAY=2 decay\ =1)</PARAMS>"
 block nested "${declaration}<PARAMS><PARAM id=\"decay\" value=\"2\"><PARAM id=\"mix\" value=\"10\"/></PARAM></PARAMS>"
+
+# Text beyond the flat shape the plug-in writes, which a restore refuses before JUCE's reader sees it:
+# a DTD and its entities, CDATA, references no DTD-less reader knows, and each limit passed by one.
+block entity-self-reference "${declaration}<!DOCTYPE PARAMS [<!ENTITY a \"x&a;\">]><PARAMS>$(params 'mix=&a;')</PARAMS>"
+block entity-processing-instruction \
+    "${declaration}<!DOCTYPE PARAMS [<!ELEMENT S ANY> <!ENTITY e \"<S><&#63;?>x</S>\">]><PARAMS>&e;$(params mix=20)</PARAMS>"
+laughs='<!ENTITY l0 "lol">'
+for level in 1 2 3 4 5 6 7 8 9; do
+    laughs+="<!ENTITY l$level \"$(printf "&l$((level - 1));%.0s" {1..10})\">"
+done
+block billion-laughs "${declaration}<!DOCTYPE PARAMS [$laughs]><PARAMS>$(params 'mix=&l9;')</PARAMS>"
+block cdata "${declaration}<PARAMS><![CDATA[x]]>$(params mix=20)</PARAMS>"
+block unknown-entity "${declaration}<PARAMS>$(params 'mix=&twenty;')</PARAMS>"
+block reference-to-surrogate "${declaration}<PARAMS>$(params mix=20 'decay=&#xd800;')</PARAMS>"
+block nested-too-deep "${declaration}<PARAMS>$(params mix=20)$(printf '<a>%.0s' {1..16})$(printf '</a>%.0s' {1..16})</PARAMS>"
+extra=$(for i in $(seq 0 62); do printf ' n%d="1"' "$i"; done)
+block attributes-too-many "${declaration}<PARAMS><PARAM id=\"mix\" value=\"20\"$extra/></PARAMS>"
+block elements-too-many "${declaration}<PARAMS>$(params mix=20)$(printf '<a/>%.0s' $(seq 1 4095))</PARAMS>"

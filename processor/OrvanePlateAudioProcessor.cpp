@@ -3,11 +3,11 @@
 #include "processor/AlgorithmPresets.h"
 #include "processor/ParameterIDs.h"
 #include "processor/ParameterTable.h"
+#include "processor/SavedStateText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <string_view>
 
 namespace
 {
@@ -146,72 +146,6 @@ void silenceImpossibleSamples (juce::AudioBuffer<float>& buffer) noexcept
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             samples[i] = std::abs (samples[i]) <= loudestSample ? samples[i] : 0.0f;
     }
-}
-
-// The text of a state block: what getXmlFromBinary would read.
-std::string_view stateText (const void* data, int sizeInBytes)
-{
-    constexpr int headerBytes = 8;
-
-    if (sizeInBytes <= headerBytes)
-        return {};
-
-    const auto declaredBytes = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    const auto textBytes = juce::jmin (sizeInBytes - headerBytes, declaredBytes);
-
-    if (textBytes <= 0)
-        return {};
-
-    return { static_cast<const char*> (data) + headerBytes, static_cast<std::size_t> (textBytes) };
-}
-
-// The length of the UTF-8 sequence a lead byte opens, or 0 for a byte no sequence starts with.
-int utf8SequenceLength (unsigned char lead) noexcept
-{
-    return lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
-}
-
-// JUCE 7's XML reader steps past the end of text that is not valid UTF-8, and JUCE's own check lets
-// overlong forms through ("\xc0\xb2"), which the reader turns into a name that saves as invalid
-// text, so the next restore would refuse the whole block. The text up to its first zero, as the
-// reader sees it, must be UTF-8 by the standard's rules, or the block is refused.
-bool stateTextIsValidUtf8 (std::string_view text)
-{
-    text = text.substr (0, text.find ('\0'));
-
-    for (std::size_t i = 0; i < text.size();)
-    {
-        const auto lead = static_cast<unsigned char> (text[i]);
-        const auto length = static_cast<std::size_t> (utf8SequenceLength (lead));
-        if (length == 0 || length > text.size() - i)
-            return false;
-
-        // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-        const unsigned char lowest = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
-        const unsigned char highest = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
-        for (std::size_t k = 1; k < length; ++k)
-        {
-            const auto next = static_cast<unsigned char> (text[i + k]);
-            if (next < (k == 1 ? lowest : 0x80) || next > (k == 1 ? highest : 0xbf))
-                return false;
-        }
-        i += length;
-    }
-
-    return true;
-}
-
-// JUCE 7's XML reader never returns from a processing instruction inside an element ("<S><??>x").
-// A saved state has none past its declaration, so a block with one there is refused.
-bool stateTextHasNoInnerProcessingInstruction (std::string_view text)
-{
-    text = text.substr (0, text.find ('\0'));
-
-    for (auto start = text.find ('<'); start != std::string_view::npos; start = text.find ('<', start + 1))
-        if (start + 1 < text.size() && text[start + 1] != '?' && text[start + 1] != '!')
-            return text.find ("<?", start) == std::string_view::npos;
-
-    return true;
 }
 
 // JUCE 7's number reader overflows an int on an exponent of ten digits or more ("1e12345678901").
@@ -505,8 +439,7 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
     if (data == nullptr)
         return;
 
-    if (const auto text = stateText (data, sizeInBytes);
-        ! stateTextIsValidUtf8 (text) || ! stateTextHasNoInnerProcessingInstruction (text))
+    if (! SavedStateText::isSafeToParse (SavedStateText::of (data, sizeInBytes)))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

@@ -1,7 +1,9 @@
 #include "PluginUnderTest.h"
 
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/HostileSignal.h"
+#include "tests/support/HostileStates.h"
 #include "tests/support/OutputChecks.h"
 #include "tests/support/PluginDriver.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -107,6 +110,22 @@ protected:
     {
         for (int index = 0; index < numParameters; ++index)
             driver.setNormalised (index, normalisedValue);
+    }
+
+    std::vector<float> normalisedValues() const
+    {
+        std::vector<float> values;
+        for (int index = 0; index < numParameters; ++index)
+            values.push_back (plugin->getParameters()[index]->getValue());
+        return values;
+    }
+
+    // A crafted block may have made the reader recurse, expand or loop without end: a restore that
+    // does not return within a minute ends the program.
+    void restoreWithinAMinute (const HostileStates::State& state)
+    {
+        const HangWatchdog watchdog (std::chrono::seconds (60), "restoring " + state.description);
+        driver.restorePlugInState (state.block);
     }
 
     void setRandomParameters()
@@ -263,6 +282,33 @@ TEST_F (HostileHost, KeepsOutputFiniteAndBoundedWithRandomParametersEveryBlockAn
             ASSERT_TRUE (outputIsSound()) << "block " << blockIndex << " of " << size << ", "
                                           << HostileSignal::nameOf (kind) << ", " << inputChannels << " in";
         }
+    }
+}
+
+TEST_F (HostileHost, RefusesCraftedStatesKeepingEveryValueAndRestoresThoseWithinTheLimits)
+{
+    // Values set one by one: a preset's values would reach a VST3 host only through the message loop.
+    driver.prepare (48000.0, 512, 2);
+    driver.setPlainValue (ParamID::mix, 33.0f);
+    driver.setPlainValue (ParamID::decay, 7.25f);
+    driver.setPlainValue (ParamID::colorAir, 40.0f);
+    runSeconds (Kind::noise, 0.1);
+    const auto before = normalisedValues();
+
+    for (const auto& state : HostileStates::refused())
+    {
+        restoreWithinAMinute (state);
+        EXPECT_EQ (normalisedValues(), before) << state.description;
+    }
+
+    runSeconds (Kind::noise, 0.1);
+    EXPECT_TRUE (outputIsSound());
+
+    for (const auto& state : HostileStates::accepted())
+    {
+        driver.setPlainValue (ParamID::mix, 33.0f);
+        restoreWithinAMinute (state);
+        EXPECT_FLOAT_EQ (driver.plainValue (ParamID::mix), 20.0f) << state.description;
     }
 }
 

@@ -8,6 +8,12 @@
 
 namespace
 {
+bool isVst3 (juce::AudioProcessor& plugin)
+{
+    const auto* instance = dynamic_cast<juce::AudioPluginInstance*> (&plugin);
+    return instance != nullptr && instance->getPluginDescription().pluginFormatName == "VST3";
+}
+
 juce::AudioProcessor::BusesLayout layoutWithInput (int inputChannels)
 {
     juce::AudioProcessor::BusesLayout layout;
@@ -102,4 +108,19 @@ juce::MemoryBlock PluginDriver::saveState()
 void PluginDriver::restoreState (const void* data, int size)
 {
     plugin->setStateInformation (data, size);
+}
+
+void PluginDriver::restorePlugInState (const juce::MemoryBlock& pluginState)
+{
+    if (! isVst3 (*plugin))
+    {
+        restoreState (pluginState.getData(), (int) pluginState.getSize());
+        return;
+    }
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (pluginState.toBase64Encoding());
+    juce::MemoryBlock stored;
+    juce::AudioProcessor::copyXmlToBinary (hostState, stored);
+    restoreState (stored.getData(), (int) stored.getSize());
 }

@@ -29,8 +29,14 @@ public:
     // clamps them, and a NaN stands for the parameter's default, which the processor uses instead.
     float plainValue (const char* parameterID) const;
 
+    // A state as the host stores it: the plug-in's own block in-process, a state of the host's own
+    // around it for the VST3.
     juce::MemoryBlock saveState();
     void restoreState (const void* data, int size);
+
+    // A block in the plug-in's own format, handed to it as the host would: a VST3 host passes it to
+    // the plug-in as the component's part of its own state.
+    void restorePlugInState (const juce::MemoryBlock& pluginState);
 
     // True when the last block began within 50 ms of a prepare. The processor's cut filters then
     // glide from 20 kHz to their targets, one coefficient set per sample, and that sweep over a tail

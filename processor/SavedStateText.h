@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// The XML text of a saved-state block, and what of it a restore may hand to JUCE's reader.
+//
+// JUCE 7's XML reader and the value tree built from it cannot take every text safely: the reader
+// recurses once per level of nesting, expands the entities a DTD defines without bound and through
+// themselves, never returns from a processing instruction inside an element and steps past the end
+// of text that is not UTF-8; the tree interns every distinct name in a pool that grows in time
+// quadratic in their number. The plug-in writes a small, flat document: a declaration, one root
+// element, children with two attributes each, and only the predefined and numeric character
+// references. One pass, in time linear in the text, admits that shape within generous limits and
+// refuses everything else before JUCE reads a byte.
+class SavedStateText
+{
+public:
+    // A saved state is about 2 KB: one root, 34 children, 68 attributes, two levels.
+    static constexpr std::size_t largestText = std::size_t { 1 } << 20;
+    static constexpr int deepestNesting = 16;
+    static constexpr int mostElements = 4096;
+    static constexpr int mostAttributesOnAnElement = 64;
+    static constexpr int mostAttributes = 8192;
+
+    // The text JUCE's getXmlFromBinary would read from a block: the bytes after the 8-byte header,
+    // as many as the length field names and the block holds. Empty when there are none.
+    static std::string_view of (const void* block, int sizeInBytes) noexcept;
+
+    // Whether the text may go to JUCE's reader: strict UTF-8 up to its first zero byte (where the
+    // reader stops), within the limits above, and of this shape: whitespace, comments and
+    // processing instructions, then one element holding elements, comments and text. Names are
+    // ASCII, attribute values are quoted, and the only references are &amp; &lt; &gt; &quot;
+    // &apos; and numeric ones naming a Unicode scalar value. No DTD, no CDATA section, nothing
+    // after '<!' but a comment. What follows the root element is never read, so it is not checked.
+    static bool isSafeToParse (std::string_view text) noexcept;
+
+private:
+    explicit SavedStateText (std::string_view textToScan) noexcept : text (textToScan) {}
+
+    bool scanDocument() noexcept;
+    bool skipProlog() noexcept;
+    bool scanContent() noexcept;
+    bool scanStartTag() noexcept;
+    bool scanAttribute() noexcept;
+    bool scanEndTag() noexcept;
+    bool scanReference() noexcept;
+    bool scanNumericReference() noexcept;
+    bool skipComment() noexcept;
+    bool skipProcessingInstruction() noexcept;
+    bool skipPast (std::string_view terminator) noexcept;
+    bool skipName() noexcept;
+    void skipWhitespace() noexcept;
+    bool lookingAt (std::string_view token) const noexcept;
+
+    static bool isStrictUtf8 (std::string_view text) noexcept;
+
+    const std::string_view text;
+    std::size_t position = 0; // never past the end of the text
+    int depth = 0;
+    int elements = 0;
+    int attributes = 0;
+    int attributesOnThisElement = 0;
+};
