@@ -22,8 +22,9 @@ export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
 
 # What each leg runs. The Release leg names CTest labels (one per test program, see tests/CMakeLists.txt).
 release_programs=(reverb_core_tests processor_tests editor_tests editor_tests_on_a_display host_tests
-                  reliability_tests hostile_host_tests)
-# reliability_tests holds the hostile-host tests in-process and replays the fuzz corpus.
+                  reliability_tests hostile_host_tests orvane_tanh_check)
+# reliability_tests holds the hostile-host tests in-process and replays the fuzz corpus;
+# orvane_tanh_check compares the saturation's tanh with glibc's on every float input.
 sanitized_programs=(reverb_core_tests processor_tests editor_tests reliability_tests)
 tsan_programs=(processor_tests reliability_tests)
 concurrency_filter='*Concurrency*:*ThreadSafety*:*Stress*'

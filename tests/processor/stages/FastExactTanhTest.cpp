@@ -12,7 +12,7 @@
 // The vector path against the scalar steps, bit for bit, and both against the
 // C library's tanh, on inputs at and around every threshold of the algorithm,
 // the special values and a stride through all bit patterns. (All 2^32 inputs:
-// orvane_tanh_check, by hand.)
+// orvane_tanh_check, which the suite runs where the C library is glibc.)
 namespace
 {
 // Thresholds as bit patterns of |x|: tanh's tiny, one and 22; expm1's tiny, ln2 / 2
