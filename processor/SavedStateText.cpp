@@ -146,7 +146,7 @@ bool SavedStateText::scanContent() noexcept
         bool wellFormed = true;
 
         if (lookingAt ("</"))
-            wellFormed = scanEndTag();
+            skipEndTag();
         else if (lookingAt ("<!--"))
             wellFormed = skipComment();
         else if (lookingAt ("<"))
@@ -225,19 +225,21 @@ bool SavedStateText::scanAttribute() noexcept
     return position++ < text.size();
 }
 
-bool SavedStateText::scanEndTag() noexcept
+// As JUCE's reader takes it: an end tag runs to the next '>' whatever it holds, and one that never
+// ends, in a text cut short, closes every element still open.
+void SavedStateText::skipEndTag() noexcept
 {
-    position += 2;
-    if (! skipName())
-        return false;
+    const auto end = text.find ('>', position);
 
-    skipWhitespace();
-    if (! lookingAt (">"))
-        return false;
+    if (end == std::string_view::npos)
+    {
+        position = text.size();
+        depth = 0;
+        return;
+    }
 
-    ++position;
+    position = end + 1;
     --depth;
-    return true;
 }
 
 bool SavedStateText::scanReference() noexcept

@@ -32,7 +32,8 @@ public:
     // processing instructions, then one element holding elements, comments and text. Names are
     // ASCII, attribute values are quoted, and the only references are &amp; &lt; &gt; &quot;
     // &apos; and numeric ones naming a Unicode scalar value. No DTD, no CDATA section, nothing
-    // after '<!' but a comment. What follows the root element is never read, so it is not checked.
+    // after '<!' but a comment. End tags and what follows the root are taken as the reader takes
+    // them: it never looks inside an end tag, nor past the root element.
     static bool isSafeToParse (std::string_view text) noexcept;
 
 private:
@@ -43,7 +44,7 @@ private:
     bool scanContent() noexcept;
     bool scanStartTag() noexcept;
     bool scanAttribute() noexcept;
-    bool scanEndTag() noexcept;
+    void skipEndTag() noexcept;
     bool scanReference() noexcept;
     bool scanNumericReference() noexcept;
     bool skipComment() noexcept;

@@ -160,6 +160,8 @@ std::vector<State> accepted()
     states.push_back (make ("predefined references beside the value",
                             params ("<PARAM id=\"mix\" value=\"20\" note=\"&amp;&lt;&gt;&quot;&apos;&#x10FFFF;\"/>")));
     states.push_back (make ("an element closed by a tag of its own", params ("<PARAM id=\"mix\" value=\"20\"></PARAM >")));
+    const auto whole = params (mixChild());
+    states.push_back (make ("a text cut short inside the last end tag", whole.substr (0, whole.size() - 3)));
     states.push_back (make ("whatever follows the root, which is never read",
                             params (mixChild()) + "<!DOCTYPE x [<!ENTITY a \"&a;\">]>&a;<?x"));
     return states;
