@@ -131,14 +131,9 @@ void CutFilter::updateCoefficients (float hz) noexcept
     *sharedCoefficients = maker ((double) sampleRate, designFrequency (hz), quality);
 }
 
-// From twice the highest cutoff up, every cutoff an owner passes lies at or
-// below Nyquist and is built as asked.
 float CutFilter::designFrequency (float hz) const noexcept
 {
-    if (sampleRate >= 2.0f * highestCutoff)
-        return std::min (hz, highestCutoff);
-
-    return SampleRateLimits::limitCoefficientFrequency (hz, sampleRate);
+    return SampleRateLimits::limitCoefficientFrequency (std::min (hz, highestCutoff), highestCutoff, sampleRate);
 }
 
 void CutFilter::beginBlock() noexcept

@@ -68,8 +68,8 @@ public:
         FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
     }
 
-    // Rewrites the shared coefficient set for a cutoff. At rates below twice
-    // the highest cutoff, cutoffs stay at or below 0.45 x rate.
+    // Rewrites the shared coefficient set for a cutoff. Cutoffs stay at or
+    // below 0.45 x rate at rates up to 40 kHz, at or below 0.49 x rate above.
     void updateCoefficients (float hz) noexcept;
 
     // Audio thread: the cutoff the filters' coefficients were built for.

@@ -16,14 +16,16 @@ Coefficients::Ptr shelf (double sampleRate, float cornerHz, float gainDb)
 }
 } // namespace
 
-// Above 20 kHz the corner stands at 10 kHz; at lower rates it moves to 0.45 x rate.
+// Above 20 kHz the corner stands at 10 kHz, kept at or below 0.49 x rate; at lower rates it moves
+// to 0.45 x rate.
 TEST (AirStage, ShelfGlidesOneStepPerBlockOnTheStandardShelf)
 {
     const struct
     {
         double sampleRate;
         float cornerHz;
-    } cases[] = { { 48000.0, 10000.0f }, { 44100.0, 10000.0f }, { 22050.0, 10000.0f }, { 20000.0, 9000.0f }, { 16000.0, 7200.0f } };
+    } cases[] = { { 48000.0, 10000.0f }, { 44100.0, 10000.0f }, { 22050.0, 10000.0f }, { 20200.0, 9898.0f },
+                  { 20000.0, 9000.0f }, { 16000.0, 7200.0f } };
 
     for (const auto& c : cases)
     {

@@ -156,16 +156,16 @@ TEST (CutFilter, PrepareLeavesTheCurrentCutoffOnTheCoefficientsItBuilt)
     EXPECT_TRUE (sameSamples (reference.data(), impulse.getReadPointer (0), 64));
 }
 
-// Both filters start at 20 kHz. From 40 kHz up that cutoff lies at or below Nyquist and is built as
-// it stands; lower rates hold it at 0.45 x rate.
+// Both filters start at 20 kHz. Above 40 kHz that cutoff is built as it stands up to 0.49 x rate
+// (from 40 817 Hz on); rates up to 40 kHz hold it at 0.45 x rate.
 TEST (CutFilter, CutoffsAreBuiltAsAskedWhereTheRateHoldsThemAndKeptBelowNyquistElsewhere)
 {
     const struct
     {
         double sampleRate;
         float builtHz;
-    } cases[] = { { 96000.0, 20000.0f }, { 48000.0, 20000.0f }, { 44100.0, 20000.0f }, { 40000.0, 20000.0f },
-                  { 32000.0, 14400.0f }, { 22050.0, 9922.5f } };
+    } cases[] = { { 96000.0, 20000.0f }, { 48000.0, 20000.0f }, { 44100.0, 20000.0f }, { 40817.0, 20000.0f },
+                  { 40800.0, 19992.0f }, { 40000.0, 18000.0f }, { 32000.0, 14400.0f }, { 22050.0, 9922.5f } };
 
     for (const auto& c : cases)
     {
