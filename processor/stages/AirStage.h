@@ -43,6 +43,8 @@ public:
     }
 
 private:
+    friend struct StageTestAccess;
+
     float cornerFrequency() const noexcept;
 
     float sampleRate = 44100.0f;
