@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 // Where a filter design's poles lie, and the rates and frequencies the designs are checked over.
@@ -54,14 +55,15 @@ inline long double designError (const Denominator& held, const Denominator& exac
     return worst;
 }
 
-// Every whole rate from 10 Hz below twice edgeHz to 1000 Hz above it, where a design at edgeHz
-// meets Nyquist, then the rates hosts use, from 8 kHz to 768 kHz.
-inline std::vector<double> ratesAround (double edgeHz)
+// For each edge, every whole rate from 10 Hz below twice the edge to 1000 Hz above it, where a
+// design at the edge meets Nyquist; then the rates hosts use, from 8 kHz to 768 kHz.
+inline std::vector<double> ratesAround (std::initializer_list<double> edgesHz)
 {
     std::vector<double> rates;
 
-    for (int offset = -10; offset <= 1000; ++offset)
-        rates.push_back (2.0 * edgeHz + offset);
+    for (const auto edgeHz : edgesHz)
+        for (int offset = -10; offset <= 1000; ++offset)
+            rates.push_back (2.0 * edgeHz + offset);
 
     for (const double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0,
                                176400.0, 192000.0, 352800.0, 384000.0, 705600.0, 768000.0 })

@@ -81,7 +81,7 @@ TEST (AirStage, ShelfGlidesOneStepPerBlockOnTheStandardShelf)
 // where the corner stands at 10 kHz and well inside where it is kept below Nyquist.
 TEST (AirStage, PolesStayInsideTheUnitCircleAtEveryRateAndGain)
 {
-    for (const auto rate : FilterPoles::ratesAround (AirStage::cornerHz))
+    for (const auto rate : FilterPoles::ratesAround ({ AirStage::cornerHz }))
     {
         AirStage air;
         air.prepare (rate, 1);

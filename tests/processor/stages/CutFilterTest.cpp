@@ -236,7 +236,7 @@ TEST (CutFilter, PolesStayInsideTheUnitCircleAndOnTheDesignAtEveryRateAndCutoff)
 {
     const auto cutoffs = FilterPoles::cutoffSweep();
 
-    for (const auto rate : FilterPoles::ratesAround (CutFilter::highestCutoff))
+    for (const auto rate : FilterPoles::ratesAround ({ CutFilter::highestCutoff }))
     {
         LoCutFilter lo;
         HiCutFilter hi;
