@@ -11,8 +11,10 @@ class firstorder_f
 public:
     firstorder_f() = default;
 
-    // Both return t = tan (pi fc / fs). fc should lie in [0, fs / 2]; at fs / 2
-    // the pole lands on -1, never outside the unit circle.
+    // Both return t = tan (pi fc / fs). fc should lie in [0, fs / 2]; the pole
+    // stays strictly inside the unit circle. Where it would reach -1 (at
+    // fs / 2) the low-pass passes its input unchanged and the high-pass
+    // passes nothing.
     float setLowPass (float fc, float fs);
     float setHighPass (float fc, float fs);
 
@@ -29,6 +31,9 @@ public:
     float f1 = 0.0f;
     float f2 = 0.0f;
     float state = 0.0f;
+
+private:
+    void setGainOnly (float gain);
 };
 
 } // namespace fv3

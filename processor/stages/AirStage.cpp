@@ -42,13 +42,9 @@ void AirStage::updateCoefficients (float gainDbToUse) noexcept
         *filter.coefficients = shelf;
 }
 
-// Above twice the corner, the corner lies below Nyquist and is built as it stands.
 float AirStage::cornerFrequency() const noexcept
 {
-    if (sampleRate > 2.0f * cornerHz)
-        return cornerHz;
-
-    return SampleRateLimits::limitCoefficientFrequency (cornerHz, sampleRate);
+    return SampleRateLimits::limitCoefficientFrequency (cornerHz, cornerHz, sampleRate);
 }
 
 void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept

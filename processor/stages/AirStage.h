@@ -26,7 +26,7 @@ public:
     void setAmount (float amountPercent) noexcept;
 
     // Rewrites every filter's coefficients for a shelf gain. At 20 kHz and
-    // below, the corner moves down to 0.45 x rate.
+    // below, the corner moves down to 0.45 x rate; up to 20.4 kHz, to 0.49 x rate.
     void updateCoefficients (float gainDbToUse) noexcept;
 
     // Filters the buffer in place. Channels beyond the prepared ones are left untouched.
@@ -43,6 +43,8 @@ public:
     }
 
 private:
+    friend struct StageTestAccess;
+
     float cornerFrequency() const noexcept;
 
     float sampleRate = 44100.0f;

@@ -13,9 +13,10 @@ namespace
 constexpr float noPendingTarget = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
-CutFilter::CutFilter (CoefficientMaker makerToUse)
-    : maker (makerToUse),
+CutFilter::CutFilter (Design designToUse)
+    : design (designToUse),
       sharedCoefficients (new juce::dsp::IIR::Coefficients<float>()),
+      preciseCoefficients (new juce::dsp::IIR::Coefficients<double>()),
       pendingTarget (noPendingTarget)
 {
 }
@@ -24,12 +25,18 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
 {
     const auto rate = SampleRateLimits::isUsable (newSampleRate) ? newSampleRate : (double) sampleRate;
     sampleRate = (float) rate;
+    precise = rate > highestSinglePrecisionRate;
 
-    filters.resize ((size_t) std::max (1, numChannels));
-    frames.prepare ((int) filters.size());
+    const auto numFilters = (size_t) std::max (1, numChannels);
+    filters.resize (numFilters);
+    preciseFilters.resize (numFilters);
+    frames.prepare ((int) numFilters);
 
     for (auto& filter : filters)
         filter.coefficients = sharedCoefficients;
+
+    for (auto& filter : preciseFilters)
+        filter.coefficients = preciseCoefficients;
 
     pendingTarget.store (noPendingTarget);
     cutoff.reset (rate, rampSeconds);
@@ -40,6 +47,9 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
 
     // After the coefficients, so each filter sizes its state for the second order here, not in process.
     for (auto& filter : filters)
+        filter.reset();
+
+    for (auto& filter : preciseFilters)
         filter.reset();
 }
 
@@ -70,7 +80,7 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
         {
             const auto length = std::min (ChannelFrames::sliceLength, buffer.getNumSamples() - start);
             FilterLanes::load (samples + start, frames[0], length);
-            filterChannel (filters[(size_t) channel], frames[0], length);
+            filterChannel (channel, frames[0], length);
             FilterLanes::store (frames[0], samples + start, length);
         }
     }
@@ -126,19 +136,19 @@ bool CutFilter::glides() const noexcept
 
 void CutFilter::updateCoefficients (float hz) noexcept
 {
+    const auto frequency = designFrequency (hz);
+
     // Rewriting the one shared set in place keeps every channel on the same
     // coefficients and allocates nothing once the set has its storage.
-    *sharedCoefficients = maker ((double) sampleRate, designFrequency (hz), quality);
+    if (precise)
+        *preciseCoefficients = design.precise ((double) sampleRate, (double) frequency, (double) quality);
+    else
+        *sharedCoefficients = design.single ((double) sampleRate, frequency, quality);
 }
 
-// From twice the highest cutoff up, every cutoff an owner passes lies at or
-// below Nyquist and is built as asked.
 float CutFilter::designFrequency (float hz) const noexcept
 {
-    if (sampleRate >= 2.0f * highestCutoff)
-        return std::min (hz, highestCutoff);
-
-    return SampleRateLimits::limitCoefficientFrequency (hz, sampleRate);
+    return SampleRateLimits::limitCoefficientFrequency (std::min (hz, highestCutoff), highestCutoff, sampleRate);
 }
 
 void CutFilter::beginBlock() noexcept
@@ -150,7 +160,7 @@ void CutFilter::beginBlock() noexcept
 }
 
 // Sample by sample while the cutoff glides, then the rest of the slice in one go.
-void CutFilter::filterChannel (FilterLanes::Filter& filter, Frame* channelFrames, int numFrames) noexcept
+void CutFilter::filterChannel (int channel, Frame* channelFrames, int numFrames) noexcept
 {
     int i = 0;
 
@@ -164,8 +174,8 @@ void CutFilter::filterChannel (FilterLanes::Filter& filter, Frame* channelFrames
             updateCoefficients (hz);
         }
 
-        FilterLanes::filter (filter, channelFrames + i, 1);
+        filterFrames (channel, channelFrames + i, 1);
     }
 
-    FilterLanes::filter (filter, channelFrames + i, numFrames - i);
+    filterFrames (channel, channelFrames + i, numFrames - i);
 }

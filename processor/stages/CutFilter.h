@@ -18,6 +18,12 @@
 // the ramp and later channels the rest. All channel filters share one
 // coefficient set; each keeps its own state.
 //
+// Above 100 kHz the coefficients and the filter state are double. Float
+// coefficients hold a 20 Hz cut's poles, whose distance from z = 1 sets the
+// cutoff, ever less exactly as the rate rises: within 5 % of the design for
+// every cutoff from 20 to 21 Hz up to 100 kHz, 13 % off at 176.4 kHz, and from
+// 352.8 kHz on a pole lands on or beyond z = 1, a DC integrator.
+//
 // Threads: setTargetCutoff may be called from any thread. The target waits in
 // a lock-free slot and the audio thread hands it to the smoother at the start
 // of its next process, so it takes effect from the next sample the filter
@@ -28,18 +34,28 @@
 class CutFilter
 {
 public:
-    using CoefficientMaker = std::array<float, 6> (*) (double sampleRate, float frequency, float q);
+    template <typename Sample>
+    using CoefficientMaker = std::array<Sample, 6> (*) (double sampleRate, Sample frequency, Sample q);
+
+    // The same design in either precision.
+    struct Design
+    {
+        CoefficientMaker<float> single;
+        CoefficientMaker<double> precise;
+    };
 
     static constexpr float quality = 0.7071f;
     static constexpr float highestCutoff = 20000.0f;
     static constexpr float startCutoff = highestCutoff;
     static constexpr double rampSeconds = 0.002;
+    static constexpr double highestSinglePrecisionRate = 100000.0;
 
-    explicit CutFilter (CoefficientMaker makerToUse);
+    explicit CutFilter (Design designToUse);
 
-    // Sizes the filters to max(1, numChannels), clears their state and starts
-    // again at 20000 Hz with no ramp. Drops a target still waiting in the slot.
-    // A rate that is not finite and positive is ignored (the previous one stays).
+    // Sizes the filters to max(1, numChannels) in the precision the rate
+    // needs, clears their state and starts again at 20000 Hz with no ramp.
+    // Drops a target still waiting in the slot. A rate that is not finite and
+    // positive is ignored (the previous one stays).
     void prepare (double newSampleRate, int numChannels);
 
     // Any thread. Owners pass targets already clamped to [20, 20000] Hz; a
@@ -65,33 +81,47 @@ public:
     void filterSettled (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
     {
         jassert (! glides());
-        FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
+        filterFrames (channel, channelFrames, numFrames);
     }
 
-    // Rewrites the shared coefficient set for a cutoff. At rates below twice
-    // the highest cutoff, cutoffs stay at or below 0.45 x rate.
+    // Rewrites the shared coefficient set for a cutoff. Cutoffs stay at or
+    // below 0.45 x rate at rates up to 40 kHz, at or below 0.49 x rate above.
     void updateCoefficients (float hz) noexcept;
 
     // Audio thread: the cutoff the filters' coefficients were built for.
     float getCurrentCutoff() const noexcept { return currentCutoff; }
 
 private:
+    friend struct StageTestAccess;
+
     using Frame = FilterLanes::Frame;
 
     float designFrequency (float hz) const noexcept;
     static void filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept;
-    void filterChannel (FilterLanes::Filter& filter, Frame* frames, int numFrames) noexcept;
+    void filterChannel (int channel, Frame* frames, int numFrames) noexcept;
+
+    void filterFrames (int channel, Frame* channelFrames, int numFrames) noexcept
+    {
+        if (precise)
+            FilterLanes::filter (preciseFilters[(size_t) channel], channelFrames, numFrames);
+        else
+            FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
+    }
 
     float sampleRate = 44100.0f;
     float currentCutoff = startCutoff;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoff;
 
-    // One filter per channel, each carrying its channel in the lanes of SIMD frames.
+    // One filter per channel, each carrying its channel in the lanes of SIMD
+    // frames; in double precision, one of preciseFilters per channel instead.
+    bool precise = false;
     std::vector<FilterLanes::Filter> filters;
+    std::vector<FilterLanes::PreciseFilter> preciseFilters;
     ChannelFrames frames;
 
-    const CoefficientMaker maker;
+    const Design design;
     const juce::dsp::IIR::Coefficients<float>::Ptr sharedCoefficients;
+    const juce::dsp::IIR::Coefficients<double>::Ptr preciseCoefficients;
 
     // NaN means "no target waiting"; real targets are always finite.
     std::atomic<float> pendingTarget;

@@ -2,13 +2,14 @@
 
 namespace
 {
-std::array<float, 6> makeHiCut (double sampleRate, float frequency, float q)
+template <typename Sample>
+std::array<Sample, 6> makeHiCut (double sampleRate, Sample frequency, Sample q)
 {
-    return juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, frequency, q);
+    return juce::dsp::IIR::ArrayCoefficients<Sample>::makeLowPass (sampleRate, frequency, q);
 }
 } // namespace
 
 HiCutFilter::HiCutFilter()
-    : CutFilter (makeHiCut)
+    : CutFilter ({ makeHiCut<float>, makeHiCut<double> })
 {
 }

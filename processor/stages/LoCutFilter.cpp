@@ -2,13 +2,14 @@
 
 namespace
 {
-std::array<float, 6> makeLoCut (double sampleRate, float frequency, float q)
+template <typename Sample>
+std::array<Sample, 6> makeLoCut (double sampleRate, Sample frequency, Sample q)
 {
-    return juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, frequency, q);
+    return juce::dsp::IIR::ArrayCoefficients<Sample>::makeHighPass (sampleRate, frequency, q);
 }
 } // namespace
 
 LoCutFilter::LoCutFilter()
-    : CutFilter (makeLoCut)
+    : CutFilter ({ makeLoCut<float>, makeLoCut<double> })
 {
 }

@@ -24,7 +24,8 @@ namespace
 {
 using Kind = HostileSignal::Kind;
 
-constexpr double everyHostRate[] = { 8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 384000.0 };
+constexpr double everyHostRate[] = { 8000.0,  22050.0, 32000.0,  40000.0,  40002.0,  44100.0, 48000.0,
+                                     88200.0, 96000.0, 192000.0, 384000.0, 705600.0, 768000.0 };
 constexpr Kind finiteKinds[] = { Kind::noise, Kind::fullScaleDc, Kind::fullScaleSquare, Kind::subnormal, Kind::impulse, Kind::silence };
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
@@ -169,6 +170,55 @@ TEST_F (HostileHost, SurvivesEveryHostSampleRateWithBlocksOfAnyLengthAndEitherIn
             }
             EXPECT_GT (wetPeak, 0.0f) << rate << " Hz, " << inputChannels << " in";
         }
+    }
+}
+
+// Where the wet path's filters once ran away, with the settings that did it: a 20 kHz cut at
+// 40 002 Hz (NaN after 15 s), a 20.25 Hz input low cut at 384 kHz (NaN within 2.5 s) and the
+// defaults at 705.6 kHz (NaN within a second). Seconds of noise stay sound, and the tail after
+// them carries no DC.
+TEST_F (HostileHost, StaysSoundAtTheEdgeRatesWithTheSettingsThatOnceRanAway)
+{
+    const struct
+    {
+        double rate;
+        const char* parameterID;   // none: the defaults
+        float value;
+        double noiseSeconds;
+    } cases[] = { { 40002.0, ParamID::eqHiCut, 20000.0f, 20.0 },
+                  { 384000.0, ParamID::inLoCut, 20.25f, 3.0 },
+                  { 705600.0, nullptr, 0.0f, 2.0 } };
+
+    for (const auto& c : cases)
+    {
+        reload();
+        if (c.parameterID != nullptr)
+            driver.setPlainValue (c.parameterID, c.value);
+        driver.prepare (c.rate, 512, 2);
+        const auto context = std::to_string (c.rate) + " Hz, " + (c.parameterID != nullptr ? c.parameterID : "defaults");
+
+        HostileSignal noise (Kind::noise);
+        for (auto left = juce::roundToInt (c.noiseSeconds * c.rate); left > 0; left -= 512)
+        {
+            run (noise, juce::jmin (left, 512));
+            ASSERT_TRUE (outputIsSound()) << context << ", " << left << " samples of noise before the end";
+        }
+
+        runSeconds (Kind::silence, 2.0);
+        double sums[2] {};
+        const auto measured = juce::roundToInt (0.5 * c.rate / 512) * 512;
+        HostileSignal silence (Kind::silence);
+        for (int done = 0; done < measured; done += 512)
+        {
+            run (silence, 512);
+            ASSERT_TRUE (outputIsSound()) << context << ", tail";
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 512; ++i)
+                    sums[channel] += block.getSample (channel, i);
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT (std::abs (sums[channel] / measured), 1.0e-5) << context << ", channel " << channel;
     }
 }
 

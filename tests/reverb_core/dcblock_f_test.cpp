@@ -1,4 +1,5 @@
 #include "reverb_core/dcblock_f.h"
+#include "tests/support/FilterPoles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,29 @@ TEST (DcBlock, ConstantInputDecaysToZero)
     block.zeroState();
     EXPECT_EQ (block.lastInput, 0.0f);
     EXPECT_EQ (block.lastOutput, 0.0f);
+}
+
+// Every DC cut the tank builds (5 to 200 Hz) at the rates hosts use and around the Nyquist edges
+// of the other filters: the pole lies strictly inside the unit circle, within 5 % of the exact
+// design's distance from z = 1.
+TEST (DcBlock, PoleStaysInsideTheUnitCircleOnTheDesignAtEveryRate)
+{
+    for (const auto rate : FilterPoles::ratesAround ({ 10000.0, 20000.0 }))
+    {
+        for (int quarters = 20; quarters <= 800; ++quarters)
+        {
+            const float fc = static_cast<float> (quarters) / 4.0f;
+            fv3::dcblock_f block;
+            block.setCutHz (fc, static_cast<float> (rate));
+
+            const auto w = 2.0L * FilterPoles::pi * fc / rate;
+            const auto sqrt3 = std::sqrt (3.0L);
+            const auto exact = (sqrt3 - 2.0L * std::sin (w)) / (sqrt3 * std::cos (w) + std::sin (w));
+            const auto held = FilterPoles::Denominator::firstOrder (block.coefficient);
+            ASSERT_TRUE (held.polesInside()) << fc << " Hz, " << rate << " Hz";
+            ASSERT_LE (FilterPoles::designError (held, FilterPoles::Denominator::firstOrder (exact)), 0.05L) << fc << " Hz, " << rate << " Hz";
+        }
+    }
 }
 
 TEST (DcBlock, ANonFiniteInputSilencesThatSampleOnly)

@@ -1,6 +1,9 @@
 #include "reverb_core/secondorder_f.h"
+#include "tests/support/FilterPoles.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -31,6 +34,28 @@ TEST (SecondOrder, ImpulseResponseHasUnitEnergy)
             energy += y * y;
         }
         EXPECT_NEAR (energy, 1.0, 1e-4) << fc;
+    }
+}
+
+// The early reflections' band all-passes (150 and 750 Hz, four octaves wide) at the rates hosts use
+// and around the Nyquist edges of the other filters: the poles lie strictly inside the unit circle,
+// within 5 % of the exact design's distances from z = 1 and z = -1.
+TEST (SecondOrder, BandAllpassPolesStayInsideTheUnitCircleOnTheDesignAtEveryRate)
+{
+    for (const auto rate : FilterPoles::ratesAround ({ 10000.0, 20000.0 }))
+    {
+        for (const float fc : { 150.0f, 750.0f })
+        {
+            fv3::secondorder_f allpass;
+            allpass.setAllpass (fc, 4.0f, static_cast<float> (rate));
+
+            const auto w = 2.0L * FilterPoles::pi * fc / rate;
+            const auto alpha = std::sinh (0.34657359027997264L * 4.0L * w / std::sin (w)) * std::sin (w);
+            const FilterPoles::Denominator exact { -2.0L * std::cos (w) / (1.0L + alpha), (1.0L - alpha) / (1.0L + alpha) };
+            const FilterPoles::Denominator held { allpass.a1, allpass.a2 };
+            ASSERT_TRUE (held.polesInside()) << fc << " Hz, " << rate << " Hz";
+            ASSERT_LE (FilterPoles::designError (held, exact), 0.05L) << fc << " Hz, " << rate << " Hz";
+        }
     }
 }
 

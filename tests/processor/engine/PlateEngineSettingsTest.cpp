@@ -1,5 +1,7 @@
 #include "PlateEngineTestAccess.h"
 
+#include "tests/support/FilterPoles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +95,43 @@ TEST (PlateEngineSettings, MapsEachFieldToItsUnitWithTheStatedClamps)
         engine->applySettingsIfChanged();
 
         EXPECT_NEAR (c.reading (*engine), c.expected, 2.0e-4f * std::abs (c.expected) + 1.0e-6f) << c.name;
+    }
+}
+
+// Every damping filter at every whole rate around 40 kHz and at the rates hosts use, over both
+// frequency ranges and beyond: each pole strictly inside the unit circle, and within 5 % of the
+// exact design's distance from z = 1 and z = -1 where the frequency is built as asked.
+TEST (PlateEngineSettings, DampingFilterPolesStayInsideTheUnitCircleOnTheDesignAtEveryRate)
+{
+    auto engine = std::make_unique<PlateEngine>();
+    const auto frequencies = FilterPoles::cutoffSweep();
+
+    for (const auto rate : FilterPoles::ratesAround ({ 20000.0 }))
+    {
+        engine->prepare (rate);
+
+        for (const auto hz : frequencies)
+        {
+            engine->pendingSettings.dampingLoFreq = hz;
+            engine->pendingSettings.dampingHiFreq = hz;
+            engine->updateDampingFilters();
+
+            const auto n = std::tan (FilterPoles::pi * hz / rate);
+            const auto exact = FilterPoles::Denominator::firstOrder ((1.0L - n) / (1.0L + n));
+            const auto poles = Access::dampingPoles (*engine);
+            const bool builtAsAsked[] = { hz >= 2000.0f && hz <= 0.45 * rate, hz >= 2000.0f && hz <= 0.45 * rate, hz <= 2000.0f };
+
+            for (int f = 0; f < 3; ++f)
+            {
+                const auto held = FilterPoles::Denominator::firstOrder (poles[(size_t) f]);
+                ASSERT_TRUE (held.polesInside()) << "filter " << f << " at " << hz << " Hz, " << rate << " Hz";
+
+                if (builtAsAsked[f])
+                {
+                    ASSERT_LE (FilterPoles::designError (held, exact), 0.05L) << "filter " << f << " at " << hz << " Hz, " << rate << " Hz";
+                }
+            }
+        }
     }
 }
 

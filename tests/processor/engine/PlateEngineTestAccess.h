@@ -2,6 +2,7 @@
 
 #include "processor/engine/PlateEngine.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct PlateEngineTestAccess
     }
 
     static float lowDampingHz (PlateEngine& e) { return highPassHz (e, e.lateHighPass); }
+
+    // The poles of the input low-pass, the late low-pass and the late high-pass (JUCE keeps a
+    // first-order set as b0, b1, a1).
+    static std::array<float, 3> dampingPoles (PlateEngine& e)
+    {
+        const auto pole = [] (const PlateEngine::Filter& f) { return -f.coefficients->coefficients[2]; };
+        return { pole (e.inputLowPass), pole (e.lateLowPass), pole (e.lateHighPass) };
+    }
 };
 
 // A stereo signal for the engine, with the pointer arrays it takes.

@@ -1,5 +1,6 @@
 #include "processor/stages/AirStage.h"
 
+#include "tests/processor/stages/StageTestAccess.h"
 #include "tests/processor/stages/StageTestSignals.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,28 @@ Coefficients::Ptr shelf (double sampleRate, float cornerHz, float gainDb)
 {
     return Coefficients::makeHighShelf (sampleRate, cornerHz, 0.7071f, juce::Decibels::decibelsToGain (gainDb));
 }
+
+// Where the shelf's poles belong: its design in long double.
+FilterPoles::Denominator exactShelf (double sampleRate, float cornerHz, float gainDb)
+{
+    const auto a = std::sqrt ((long double) juce::Decibels::decibelsToGain (gainDb));
+    const auto omega = 2.0L * FilterPoles::pi * (long double) cornerHz / (long double) sampleRate;
+    const auto beta = std::sin (omega) * std::sqrt (a) / (long double) AirStage::quality;
+    const auto a0 = (a + 1.0L) - (a - 1.0L) * std::cos (omega) + beta;
+    return { 2.0L * ((a - 1.0L) - (a + 1.0L) * std::cos (omega)) / a0, ((a + 1.0L) - (a - 1.0L) * std::cos (omega) - beta) / a0 };
+}
 } // namespace
 
-// Above 20 kHz the corner stands at 10 kHz; at lower rates it moves to 0.45 x rate.
+// Above 20 kHz the corner stands at 10 kHz, kept at or below 0.49 x rate; at lower rates it moves
+// to 0.45 x rate.
 TEST (AirStage, ShelfGlidesOneStepPerBlockOnTheStandardShelf)
 {
     const struct
     {
         double sampleRate;
         float cornerHz;
-    } cases[] = { { 48000.0, 10000.0f }, { 44100.0, 10000.0f }, { 22050.0, 10000.0f }, { 20000.0, 9000.0f }, { 16000.0, 7200.0f } };
+    } cases[] = { { 48000.0, 10000.0f }, { 44100.0, 10000.0f }, { 22050.0, 10000.0f }, { 20200.0, 9898.0f },
+                  { 20000.0, 9000.0f }, { 16000.0, 7200.0f } };
 
     for (const auto& c : cases)
     {
@@ -59,6 +72,31 @@ TEST (AirStage, ShelfGlidesOneStepPerBlockOnTheStandardShelf)
                 ASSERT_TRUE (sameSamples (expected.data(), buffer.getReadPointer (channel), 32))
                     << c.sampleRate << " Hz, block " << block << ", channel " << channel;
             }
+        }
+    }
+}
+
+// Every shelf the stage builds, at every whole rate around 20 kHz, where its corner meets Nyquist,
+// and at the rates hosts use: the poles lie strictly inside the unit circle, on the exact design
+// where the corner stands at 10 kHz and well inside where it is kept below Nyquist.
+TEST (AirStage, PolesStayInsideTheUnitCircleAtEveryRateAndGain)
+{
+    for (const auto rate : FilterPoles::ratesAround ({ AirStage::cornerHz }))
+    {
+        AirStage air;
+        air.prepare (rate, 1);
+
+        for (int step = 0; step <= 48; ++step)
+        {
+            const auto gainDb = AirStage::maxGainDb * (float) step / 48.0f;
+            air.updateCoefficients (gainDb);
+            const auto held = StageTestAccess::denominator (air, 0);
+            ASSERT_TRUE (held.polesInside()) << gainDb << " dB, " << rate << " Hz";
+
+            if (AirStage::cornerHz <= 0.45 * rate)
+                ASSERT_LE (FilterPoles::designError (held, exactShelf (rate, AirStage::cornerHz, gainDb)), 0.05L) << gainDb << " dB, " << rate << " Hz";
+            else
+                ASSERT_LE (held.largestPoleRadius(), 0.97L) << gainDb << " dB, " << rate << " Hz";
         }
     }
 }

@@ -10,11 +10,9 @@ using namespace StageTestSignals;
 
 namespace
 {
-constexpr double rate = 48000.0;
-
 struct Stages
 {
-    explicit Stages (int numChannels)
+    Stages (double rate, int numChannels)
     {
         eqLow.prepare (rate, numChannels);
         eqHigh.prepare (rate, numChannels);
@@ -37,7 +35,8 @@ struct Stages
 };
 } // namespace
 
-// Blocks that glide, settle, duck and rest, of several lengths, stereo and mono.
+// Blocks that glide, settle, duck and rest, of several lengths, stereo and mono, with the cuts in
+// single and in double precision.
 TEST (WetReturn, GivesWhatTheStagesGiveOneAfterTheOther)
 {
     const struct
@@ -50,31 +49,34 @@ TEST (WetReturn, GivesWhatTheStagesGiveOneAfterTheOther)
                    { 1000, 90.0f, 8000.0f, 0.0f, 60.0f } };
     constexpr float level = 0.3548134f;
 
-    for (const int numChannels : { 2, 1 })
+    for (const double rate : { 48000.0, 384000.0 })
     {
-        Stages together (numChannels), oneByOne (numChannels);
-        WetReturn wetReturn;
-        wetReturn.prepare (numChannels);
-
-        for (int b = 0; b < (int) std::size (blocks); ++b)
+        for (const int numChannels : { 2, 1 })
         {
-            const auto& block = blocks[b];
-            together.set (block.lowCut, block.highCut, block.focusStrength, block.airAmount);
-            oneByOne.set (block.lowCut, block.highCut, block.focusStrength, block.airAmount);
+            Stages together (rate, numChannels), oneByOne (rate, numChannels);
+            WetReturn wetReturn;
+            wetReturn.prepare (numChannels);
 
-            const auto dry = makeNoise (numChannels, block.length, 100 + b, 0.8f);
-            auto fromTogether = makeNoise (numChannels, block.length, b);
-            auto fromOneByOne = fromTogether;
+            for (int b = 0; b < (int) std::size (blocks); ++b)
+            {
+                const auto& block = blocks[b];
+                together.set (block.lowCut, block.highCut, block.focusStrength, block.airAmount);
+                oneByOne.set (block.lowCut, block.highCut, block.focusStrength, block.airAmount);
 
-            wetReturn.process (fromTogether, dry, level, { together.eqLow, together.eqHigh, together.focus, together.air });
+                const auto dry = makeNoise (numChannels, block.length, 100 + b, 0.8f);
+                auto fromTogether = makeNoise (numChannels, block.length, b);
+                auto fromOneByOne = fromTogether;
 
-            fromOneByOne.applyGain (level);
-            oneByOne.eqLow.process (fromOneByOne);
-            oneByOne.eqHigh.process (fromOneByOne);
-            oneByOne.focus.process (fromOneByOne, dry);
-            oneByOne.air.process (fromOneByOne);
+                wetReturn.process (fromTogether, dry, level, { together.eqLow, together.eqHigh, together.focus, together.air });
 
-            ASSERT_TRUE (sameBuffers (fromOneByOne, fromTogether)) << numChannels << " channels, block " << b;
+                fromOneByOne.applyGain (level);
+                oneByOne.eqLow.process (fromOneByOne);
+                oneByOne.eqHigh.process (fromOneByOne);
+                oneByOne.focus.process (fromOneByOne, dry);
+                oneByOne.air.process (fromOneByOne);
+
+                ASSERT_TRUE (sameBuffers (fromOneByOne, fromTogether)) << rate << " Hz, " << numChannels << " channels, block " << b;
+            }
         }
     }
 }
