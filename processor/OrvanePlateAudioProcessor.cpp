@@ -150,29 +150,27 @@ void silenceImpossibleSamples (juce::AudioBuffer<float>& buffer) noexcept
 
 // JUCE 7's number reader overflows an int on an exponent of ten digits or more ("1e12345678901").
 // Every exponent past nine digits reads the same, as an infinity or as zero, so a longer one is cut
-// to nine nines before any value is read.
+// to nine nines before any value is read. Works on the bytes: a juce::String finds a character by
+// its index only by walking the text from its start.
 juce::String withExponentJuceCanRead (const juce::String& number)
 {
-    constexpr int longestExponent = 9;
+    constexpr std::size_t longestExponent = 9;
 
-    const auto exponentMark = number.indexOfAnyOf ("eE");
-    if (exponentMark < 0)
+    auto text = number.toStdString();
+    const auto exponentMark = text.find_first_of ("eE");
+    if (exponentMark == std::string::npos)
         return number;
 
     auto start = exponentMark + 1;
-    if (number[start] == '+' || number[start] == '-')
+    if (start < text.size() && (text[start] == '+' || text[start] == '-'))
         ++start;
-    while (number[start] == '0')
-        ++start;
+    start = std::min (text.find_first_not_of ('0', start), text.size());
 
-    auto end = start;
-    while (juce::CharacterFunctions::isDigit (number[end]))
-        ++end;
-
+    const auto end = std::min (text.find_first_not_of ("0123456789", start), text.size());
     if (end - start <= longestExponent)
         return number;
 
-    return number.replaceSection (start, end - start, juce::String::repeatedString ("9", longestExponent));
+    return text.replace (start, end - start, longestExponent, '9');
 }
 
 void cutOverlongExponents (juce::ValueTree& state)
@@ -454,11 +452,59 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
 
     auto state = withEachParameterOnce (withEachPropertyOnce (parsed));
 
+    if (! wouldRestoreItsOwnSave (state))
+        return;
+
     cutOverlongExponents (state);
     replaceNonFiniteValues (state);
     applySavedAlgorithmFirst (state);
     keepValuesTheStateLacks (state);
     valueTreeState.replaceState (state);
+}
+
+// The restore keeps every child it does not know and gives each parameter a child and a value, so
+// the next save can hold more than the block did: appended children, values written in full, and
+// characters the block spelled plainly written as references. A block is taken only when that save,
+// with every parameter's value as long as JUCE writes a number, would be taken in turn: a state
+// saved after a restore always restores.
+bool OrvanePlateAudioProcessor::wouldRestoreItsOwnSave (const juce::ValueTree& state)
+{
+    // JUCE writes a number in 23 characters at most ("-0.00001234567890123456").
+    constexpr int longestWrittenNumber = 32;
+    const auto longestNumber = juce::String::repeatedString ("0", longestWrittenNumber);
+
+    auto save = state.createCopy();
+    for (const auto& id : sortedParameterIDs())
+    {
+        auto child = save.getChildWithProperty (idProperty, id);
+        if (! child.isValid())
+        {
+            child = juce::ValueTree (parameterType);
+            child.setProperty (idProperty, id, nullptr);
+            save.appendChild (child, nullptr);
+        }
+
+        if (child[valueProperty].toString().getNumBytesAsUTF8() < (size_t) longestWrittenNumber)
+            child.setProperty (valueProperty, longestNumber, nullptr);
+    }
+
+    const auto xml = save.createXml();
+    if (xml == nullptr)
+        return false;
+
+    const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine());
+    return SavedStateText::isSafeToParse ({ text.toRawUTF8(), text.getNumBytesAsUTF8() });
+}
+
+juce::StringArray OrvanePlateAudioProcessor::sortedParameterIDs() const
+{
+    juce::StringArray ids;
+    for (auto* hostParameter : getParameters())
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (hostParameter))
+            ids.add (parameter->getParameterID());
+
+    std::sort (ids.begin(), ids.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
+    return ids;
 }
 
 // A parameter the state does not name keeps its value (after the saved
@@ -467,14 +513,7 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
 // value and reset the parameter to its default.
 void OrvanePlateAudioProcessor::keepValuesTheStateLacks (juce::ValueTree& state)
 {
-    juce::StringArray ids;
-    for (auto* hostParameter : getParameters())
-        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (hostParameter))
-            ids.add (parameter->getParameterID());
-
-    std::sort (ids.begin(), ids.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
-
-    for (const auto& id : ids)
+    for (const auto& id : sortedParameterIDs())
     {
         if (state.getChildWithProperty (idProperty, id).isValid())
             continue;

@@ -97,6 +97,8 @@ private:
     void syncEngineSettings() noexcept;
     void mixDryAndWet (juce::AudioBuffer<float>& buffer) const noexcept;
     void setParameterValue (const juce::String& parameterID, float value);
+    bool wouldRestoreItsOwnSave (const juce::ValueTree& state);
+    juce::StringArray sortedParameterIDs() const;
     void keepValuesTheStateLacks (juce::ValueTree& state);
     void replaceNonFiniteValues (juce::ValueTree& state);
     void applySavedAlgorithmFirst (const juce::ValueTree& state);

@@ -26,11 +26,11 @@ bool isWhitespace (char c) noexcept
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The ASCII characters JUCE's reader takes into a name.
+// The characters of the plug-in's own names. JUCE's reader also takes ':', '.' and '-', and gives
+// the prefix "base64:" a meaning.
 bool isNameCharacter (char c) noexcept
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':'
-        || c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 int digitValue (char c, int base) noexcept
@@ -51,6 +51,11 @@ bool isUnicodeScalarValue (std::uint32_t codePoint) noexcept
 std::size_t utf8SequenceLength (unsigned char lead) noexcept
 {
     return lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+}
+
+std::size_t utf8Length (std::uint32_t codePoint) noexcept
+{
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 } // namespace
 
@@ -152,7 +157,7 @@ bool SavedStateText::scanContent() noexcept
         else if (lookingAt ("<"))
             wellFormed = scanStartTag();
         else if (lookingAt ("&"))
-            wellFormed = scanReference();
+            wellFormed = scanReference() > 0;
         else
             ++position;
 
@@ -210,6 +215,7 @@ bool SavedStateText::scanAttribute() noexcept
         return false;
 
     const auto quote = text[position++];
+    std::size_t valueBytes = 0;
 
     while (position < text.size() && text[position] != quote)
     {
@@ -217,12 +223,28 @@ bool SavedStateText::scanAttribute() noexcept
             return false;
 
         if (text[position] != '&')
+        {
             ++position;
-        else if (! scanReference())
+            ++valueBytes;
+        }
+        else if (const auto characterBytes = scanReference(); characterBytes > 0)
+        {
+            valueBytes += characterBytes;
+        }
+        else
+        {
+            return false;
+        }
+
+        if (valueBytes > longestValue)
             return false;
     }
 
-    return position++ < text.size();
+    if (position == text.size())
+        return false;
+
+    ++position;
+    return true;
 }
 
 // As JUCE's reader takes it: an end tag runs to the next '>' whatever it holds, and one that never
@@ -242,7 +264,8 @@ void SavedStateText::skipEndTag() noexcept
     --depth;
 }
 
-bool SavedStateText::scanReference() noexcept
+// Returns the bytes of UTF-8 the reference stands for, or 0 for one refused.
+std::size_t SavedStateText::scanReference() noexcept
 {
     ++position;
 
@@ -251,14 +274,14 @@ bool SavedStateText::scanReference() noexcept
         if (lookingAt (name))
         {
             position += name.size();
-            return true;
+            return 1;
         }
     }
 
-    return lookingAt ("#") && scanNumericReference();
+    return lookingAt ("#") ? scanNumericReference() : 0;
 }
 
-bool SavedStateText::scanNumericReference() noexcept
+std::size_t SavedStateText::scanNumericReference() noexcept
 {
     ++position;
     const auto hex = lookingAt ("x");
@@ -271,17 +294,17 @@ bool SavedStateText::scanNumericReference() noexcept
     for (; position < text.size() && digitValue (text[position], form.base) >= 0; ++position)
     {
         if (++digits > form.mostDigits)
-            return false;
+            return 0;
 
         const auto next = codePoint * (std::uint32_t) form.base + (std::uint32_t) digitValue (text[position], form.base);
         codePoint = std::min (next, beyondUnicode);
     }
 
     if (digits == 0 || ! lookingAt (";"))
-        return false;
+        return 0;
 
     ++position;
-    return isUnicodeScalarValue (codePoint);
+    return isUnicodeScalarValue (codePoint) ? utf8Length (codePoint) : 0;
 }
 
 // As JUCE's reader does: the terminator is looked for after the whole opening token.
@@ -314,7 +337,7 @@ bool SavedStateText::skipName() noexcept
     while (position < text.size() && isNameCharacter (text[position]))
         ++position;
 
-    return position > start;
+    return position > start && position - start <= longestName;
 }
 
 void SavedStateText::skipWhitespace() noexcept

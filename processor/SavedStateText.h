@@ -8,11 +8,20 @@
 // JUCE 7's XML reader and the value tree built from it cannot take every text safely: the reader
 // recurses once per level of nesting, expands the entities a DTD defines without bound and through
 // themselves, never returns from a processing instruction inside an element and steps past the end
-// of text that is not UTF-8; the tree interns every distinct name in a pool that grows in time
+// of text that is not UTF-8; it builds each attribute value by appending every reference to a
+// string it measures again; the tree interns every distinct name in a pool that grows in time
 // quadratic in their number. The plug-in writes a small, flat document: a declaration, one root
 // element, children with two attributes each, and only the predefined and numeric character
 // references. One pass, in time linear in the text, admits that shape within generous limits and
 // refuses everything else before JUCE reads a byte.
+//
+// Forms to which JUCE gives a meaning of its own, each refused by a rule here:
+// - an attribute name starting "base64:" makes the value tree decode the value as a binary block of
+//   the size written before its dot (names hold only letters, digits and '_');
+// - a DTD's entities, expanded as text or parsed as elements (no '<!' but a comment);
+// - a CDATA section, read as a text element (as above);
+// - a reference named in any mix of capitals, which JUCE's reader matches regardless of case (the
+//   five predefined names only as XML spells them).
 class SavedStateText
 {
 public:
@@ -22,6 +31,10 @@ public:
     static constexpr int mostElements = 4096;
     static constexpr int mostAttributesOnAnElement = 64;
     static constexpr int mostAttributes = 8192;
+    // A name, and a value as the tree holds it (its references read), in bytes of UTF-8. A saved
+    // value is under 20 bytes and the plug-in's longest name 13.
+    static constexpr std::size_t longestName = 256;
+    static constexpr std::size_t longestValue = 256;
 
     // The text JUCE's getXmlFromBinary would read from a block: the bytes after the 8-byte header,
     // as many as the length field names and the block holds. Empty when there are none.
@@ -30,8 +43,8 @@ public:
     // Whether the text may go to JUCE's reader: strict UTF-8 up to its first zero byte (where the
     // reader stops), within the limits above, and of this shape: whitespace, comments and
     // processing instructions, then one element holding elements, comments and text. Names are
-    // ASCII, attribute values are quoted, and the only references are &amp; &lt; &gt; &quot;
-    // &apos; and numeric ones naming a Unicode scalar value. No DTD, no CDATA section, nothing
+    // letters, digits and '_', attribute values are quoted, and the only references are &amp; &lt;
+    // &gt; &quot; &apos; and numeric ones naming a Unicode scalar value. No DTD, no CDATA section, nothing
     // after '<!' but a comment. End tags and what follows the root are taken as the reader takes
     // them: it never looks inside an end tag, nor past the root element.
     static bool isSafeToParse (std::string_view text) noexcept;
@@ -45,8 +58,8 @@ private:
     bool scanStartTag() noexcept;
     bool scanAttribute() noexcept;
     void skipEndTag() noexcept;
-    bool scanReference() noexcept;
-    bool scanNumericReference() noexcept;
+    std::size_t scanReference() noexcept;
+    std::size_t scanNumericReference() noexcept;
     bool skipComment() noexcept;
     bool skipProcessingInstruction() noexcept;
     bool skipPast (std::string_view terminator) noexcept;
@@ -57,7 +70,7 @@ private:
     static bool isStrictUtf8 (std::string_view text) noexcept;
 
     const std::string_view text;
-    std::size_t position = 0; // never past the end of the text
+    std::size_t position = 0; // at most the text's size
     int depth = 0;
     int elements = 0;
     int attributes = 0;

@@ -1,4 +1,5 @@
 #include "tests/support/HeapCounter.h"
+#include "tests/support/HostileStates.h"
 #include "tests/support/PlainValues.h"
 #include "tests/support/TestSignals.h"
 
@@ -8,11 +9,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
-// Prints the heap one plug-in instance holds once prepared, and the heap
+// Prints the heap one plug-in instance holds once prepared, the heap
 // traffic of its blocks, while the parameters stay and when a setting
 // changes (the engine then re-sizes its reverb units within the room
-// prepareToPlay gave them).
+// prepareToPlay gave them), and the most heap a restore holds at once.
 namespace
 {
 constexpr int blockSize = 512;
@@ -99,6 +102,29 @@ void reportBlockAllocations (double sampleRate)
         reportBlock ("  then steady again", session.processBlocks (steadyBlocks), steadyBlocks);
     }
 }
+// The most heap held at once while the block is restored, beyond what was held before.
+std::int64_t restorePeak (OrvanePlateAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    HeapCounter::restartPeak();
+    const auto before = HeapCounter::liveBytes();
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    return HeapCounter::peakLiveBytes() - before;
+}
+
+void reportRestorePeaks()
+{
+    OrvanePlateAudioProcessor processor;
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    std::printf ("heap peak of a restore, beyond the heap before it:\n  %-64s %9.1f KiB\n", "the plug-in's own state",
+                 (double) restorePeak (processor, saved) / 1024.0);
+
+    for (const auto& [kinds, states] : { std::pair ("refused", HostileStates::refused()),
+                                         std::pair ("accepted", HostileStates::accepted()) })
+        for (const auto& state : states)
+            std::printf ("  %-64s %9.1f KiB\n", (std::string (kinds) + ": " + state.description).c_str(),
+                         (double) restorePeak (processor, state.block) / 1024.0);
+}
 } // namespace
 
 int main()
@@ -109,5 +135,6 @@ int main()
     for (const auto rate : { 48000.0, 192000.0 })
         reportBlockAllocations (rate);
 
+    reportRestorePeaks();
     return 0;
 }

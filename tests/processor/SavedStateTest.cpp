@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "processor/ParameterIDs.h"
+#include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,29 @@ TEST (SavedState, FreshInstanceGetsBackEveryEditedValueOfAnotherAlgorithm)
     EXPECT_EQ (restored->getEqHiCutFilter().getCurrentCutoff(), plainValue (original, ParamID::eqHiCut));
     EXPECT_EQ (restored->getInLoCutFilter().getCurrentCutoff(), plainValue (original, ParamID::inLoCut));
     EXPECT_EQ (saveState (*restored), saved);
+}
+
+// The state of every algorithm, with every other parameter at either end of its range, is one a
+// restore takes whole: a new instance gets back every value and saves the same bytes.
+TEST (SavedState, EveryAlgorithmWithEveryOtherParameterAtEitherEndRestoresInANewInstance)
+{
+    for (int algorithm = 0; algorithm < numAlgorithms; ++algorithm)
+    {
+        for (const auto end : { 0.0f, 1.0f })
+        {
+            OrvanePlateAudioProcessor original;
+            setPlainValue (original, ParamID::verbAlgo, (float) algorithm);
+            for (auto* hostParameter : original.getParameters())
+                if (hostParameter != &parameter (original, ParamID::verbAlgo))
+                    hostParameter->setValueNotifyingHost (end);
+            const auto saved = saveState (original);
+
+            OrvanePlateAudioProcessor restored;
+            restore (restored, saved);
+            EXPECT_EQ (allPlainValues (restored), allPlainValues (original)) << "algorithm " << algorithm << ", end " << end;
+            EXPECT_EQ (saveState (restored), saved) << "algorithm " << algorithm << ", end " << end;
+        }
+    }
 }
 
 TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)

@@ -2,6 +2,7 @@
 
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HangWatchdog.h"
+#include "tests/support/HeapCounter.h"
 #include "tests/support/HostileSignal.h"
 #include "tests/support/HostileStates.h"
 #include "tests/support/OutputChecks.h"
@@ -113,11 +114,13 @@ protected:
             driver.setNormalised (index, normalisedValue);
     }
 
-    std::vector<float> normalisedValues() const
+    std::vector<float> normalisedValues() const { return normalisedValuesOf (*plugin); }
+
+    static std::vector<float> normalisedValuesOf (const juce::AudioProcessor& instance)
     {
         std::vector<float> values;
         for (int index = 0; index < numParameters; ++index)
-            values.push_back (plugin->getParameters()[index]->getValue());
+            values.push_back (instance.getParameters()[index]->getValue());
         return values;
     }
 
@@ -127,6 +130,17 @@ protected:
     {
         const HangWatchdog watchdog (std::chrono::seconds (60), "restoring " + state.description);
         driver.restorePlugInState (state.block);
+    }
+
+    // The most heap a restore holds at once beyond what was held before it; 0 where a sanitizer
+    // owns malloc and the heap is not counted.
+    template <typename Restore>
+    static std::int64_t peakHeapOf (Restore&& restore)
+    {
+        HeapCounter::restartPeak();
+        const auto before = HeapCounter::liveBytes();
+        restore();
+        return HeapCounter::peakLiveBytes() - before;
     }
 
     void setRandomParameters()
@@ -335,7 +349,7 @@ TEST_F (HostileHost, KeepsOutputFiniteAndBoundedWithRandomParametersEveryBlockAn
     }
 }
 
-TEST_F (HostileHost, RefusesCraftedStatesKeepingEveryValueAndRestoresThoseWithinTheLimits)
+TEST_F (HostileHost, RefusesCraftedStatesKeepingEveryValueAndRestoresThoseWithinTheLimitsInBoundedMemory)
 {
     // Values set one by one: a preset's values would reach a VST3 host only through the message loop.
     driver.prepare (48000.0, 512, 2);
@@ -345,9 +359,17 @@ TEST_F (HostileHost, RefusesCraftedStatesKeepingEveryValueAndRestoresThoseWithin
     runSeconds (Kind::noise, 0.1);
     const auto before = normalisedValues();
 
+    // No block may cost much more memory than the plug-in's own state does. Through the VST3 the
+    // host's copies of the block count too (about seven, between the test's wrapping and JUCE's
+    // VST3 hosting and client), so the bound holds for the plug-in in-process.
+    const auto saved = driver.saveState();
+    const auto heapLimit = pluginIsLoadedAsVst3
+                             ? std::numeric_limits<std::int64_t>::max()
+                             : peakHeapOf ([&] { driver.restoreState (saved.getData(), (int) saved.getSize()); }) + (std::int64_t { 32 } << 20);
+
     for (const auto& state : HostileStates::refused())
     {
-        restoreWithinAMinute (state);
+        EXPECT_LE (peakHeapOf ([&] { restoreWithinAMinute (state); }), heapLimit) << state.description;
         EXPECT_EQ (normalisedValues(), before) << state.description;
     }
 
@@ -357,8 +379,28 @@ TEST_F (HostileHost, RefusesCraftedStatesKeepingEveryValueAndRestoresThoseWithin
     for (const auto& state : HostileStates::accepted())
     {
         driver.setPlainValue (ParamID::mix, 33.0f);
-        restoreWithinAMinute (state);
+        EXPECT_LE (peakHeapOf ([&] { restoreWithinAMinute (state); }), heapLimit) << state.description;
         EXPECT_FLOAT_EQ (driver.plainValue (ParamID::mix), 20.0f) << state.description;
+    }
+}
+
+// What a restore takes, the plug-in saves in a form the next restore takes too: the children it
+// keeps and appends, the values it writes and the characters it escapes stay within the limits.
+TEST_F (HostileHost, SavesEveryAcceptedStateSoThatANewInstanceRestoresTheSameValues)
+{
+    for (const auto& state : HostileStates::accepted())
+    {
+        reload();
+        driver.setPlainValue (ParamID::mix, 33.0f);
+        restoreWithinAMinute (state);
+        const auto saved = driver.saveState();
+
+        const auto copy = createPluginUnderTest();
+        PluginDriver copyDriver (*copy, pluginIsLoadedAsVst3);
+        copyDriver.restoreState (saved.getData(), (int) saved.getSize());
+
+        EXPECT_FLOAT_EQ (copyDriver.plainValue (ParamID::mix), 20.0f) << state.description;
+        EXPECT_EQ (normalisedValuesOf (*copy), normalisedValues()) << state.description;
     }
 }
 

@@ -12,6 +12,10 @@ public:
     // Bytes held right now by every thread, as the allocator sized the blocks.
     static std::int64_t liveBytes() noexcept;
 
+    // The most bytes held at once since the last restartPeak, which starts it at the bytes held then.
+    static std::int64_t peakLiveBytes() noexcept;
+    static void restartPeak() noexcept;
+
     // Allocations and bytes asked for by the calling thread since it started.
     struct ThreadTotals
     {

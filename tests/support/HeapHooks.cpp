@@ -36,6 +36,15 @@ thread_local int allocationsBeforeFailure = -1; // negative: disarmed
 thread_local bool failureFired = false;
 
 std::atomic<std::int64_t> liveBytes { 0 };
+std::atomic<std::int64_t> peakLiveBytes { 0 };
+
+void raisePeak (std::int64_t live) noexcept
+{
+    auto peak = peakLiveBytes.load (std::memory_order_relaxed);
+    while (live > peak && ! peakLiveBytes.compare_exchange_weak (peak, live, std::memory_order_relaxed))
+    {
+    }
+}
 
 // False when an armed failure is due: the allocation must then fail.
 bool mayAllocate() noexcept
@@ -94,7 +103,8 @@ void* allocateAlignedOrNull (std::size_t bytes, std::align_val_t alignment) noex
 {
     if (block != nullptr)
     {
-        liveBytes.fetch_add (static_cast<std::int64_t> (malloc_usable_size (block)), std::memory_order_relaxed);
+        const auto bytes = static_cast<std::int64_t> (malloc_usable_size (block));
+        raisePeak (liveBytes.fetch_add (bytes, std::memory_order_relaxed) + bytes);
         noteAllocation (requested);
     }
     return block;
@@ -151,6 +161,16 @@ bool ScopedAllocationFailure::fired() const
 std::int64_t HeapCounter::liveBytes() noexcept
 {
     return ::liveBytes.load();
+}
+
+std::int64_t HeapCounter::peakLiveBytes() noexcept
+{
+    return ::peakLiveBytes.load();
+}
+
+void HeapCounter::restartPeak() noexcept
+{
+    ::peakLiveBytes.store (::liveBytes.load());
 }
 
 HeapCounter::ThreadTotals HeapCounter::threadTotals() noexcept

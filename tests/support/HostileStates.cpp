@@ -1,7 +1,10 @@
 #include "HostileStates.h"
 
+#include "processor/ParameterIDs.h"
+#include "processor/ParameterTable.h"
 #include "processor/SavedStateText.h"
 
+#include <functional>
 #include <utility>
 
 namespace HostileStates
@@ -80,6 +83,70 @@ std::string billionLaughs()
          + "</PARAMS>";
 }
 
+// A child for every parameter, at its default but "mix" at 20: a restore appends nothing to it.
+std::string everyParameter()
+{
+    std::string children = "<PARAM id=\"" + std::string (ParamID::verbAlgo) + "\" value=\"0\"/><PARAM id=\""
+                         + std::string (ParamID::pageNum) + "\" value=\"0\"/>";
+    for (const auto* table : { soundParameters.data(), internalParameters.data() })
+    {
+        const auto count = table == soundParameters.data() ? soundParameters.size() : internalParameters.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (std::string (table[i].id) != ParamID::mix)
+                children += "<PARAM id=\"" + std::string (table[i].id) + "\" value=\"" + std::to_string (table[i].defaultValue) + "\"/>";
+    }
+    return children + mixChild();
+}
+
+constexpr int parameterElements = numParameters;
+constexpr int parameterAttributes = 2 * numParameters;
+
+// Every parameter, then as many more children as fit, each made by child (index), while the
+// text stays within `bytes`, the elements within the limit and the attributes within `attributes`
+// (each child counting attributesPerChild).
+std::string filledWith (const std::function<std::string (int)>& child, std::size_t bytes, int attributesPerChild = 0,
+                        int attributes = SavedStateText::mostAttributes)
+{
+    auto children = everyParameter();
+    const auto room = params ("").size();
+    auto elements = 1 + parameterElements;
+    auto attributesSoFar = parameterAttributes;
+
+    for (int index = 0; elements < SavedStateText::mostElements && attributesSoFar + attributesPerChild <= attributes; ++index)
+    {
+        const auto next = child (index);
+        if (room + children.size() + next.size() > bytes)
+            break;
+
+        children += next;
+        ++elements;
+        attributesSoFar += attributesPerChild;
+    }
+    return params (children);
+}
+
+// An unknown child with `count` attributes named name (k), each holding value.
+std::string childWithAttributes (const std::string& element, int count, const std::function<std::string (int)>& name,
+                                 const std::string& value)
+{
+    std::string child = "<" + element;
+    for (int k = 0; k < count; ++k)
+        child += " " + name (k) + "=\"" + value + "\"";
+    return child + "/>";
+}
+
+std::string shortName (int k) { return "n" + std::to_string (k); }
+
+// A name of the longest length allowed, told apart by its end.
+std::string longName (int k)
+{
+    const auto suffix = std::to_string (k);
+    return std::string (SavedStateText::longestName - suffix.size(), 'n') + suffix;
+}
+
+// Text a restore admits but whose save would not be: leaving room for what the save adds.
+constexpr std::size_t roomForTheSave = 4096;
+
 State make (std::string description, const std::string& xmlText)
 {
     return { std::move (description), wrap (xmlText) };
@@ -122,6 +189,34 @@ std::vector<State> refused()
     states.push_back (make ("more attributes than a state may hold", withFullChildren (fullChildren + 1)));
     states.push_back (make ("one byte longer than a state may be", paddedTo (SavedStateText::largestText + 1)));
 
+    states.push_back (make ("300 000 nested elements in under 1 MiB", params (mixChild() + repeated ("<a>", 300000))));
+    states.push_back (make ("90 000 attributes on one element in under 1 MiB", params (mixChildWith (90000))));
+    states.push_back (make ("an attribute JUCE reads as a binary block of -1 bytes",
+                            params (mixChild() + "<PARAM id=\"decay\" base64:value=\"-1.\"/>")));
+    states.push_back (make ("four attributes JUCE reads as binary blocks of 2 000 000 000 bytes",
+                            params (mixChild() + childWithAttributes ("a", 4, [] (int k) { return "base64:n" + std::to_string (k); }, "2000000000."))));
+    states.push_back (make ("a name with a dot", params ("<PARAM id=\"mix\" value=\"20\" a.b=\"1\"/>")));
+    states.push_back (make ("a name with a hyphen", params ("<PARAM id=\"mix\" value=\"20\"/><a-b/>")));
+    states.push_back (make ("an element name one byte too long",
+                            params (mixChild() + "<" + std::string (SavedStateText::longestName + 1, 'a') + "/>")));
+    states.push_back (make ("an attribute name one byte too long",
+                            params ("<PARAM id=\"mix\" value=\"20\" " + std::string (SavedStateText::longestName + 1, 'a') + "=\"1\"/>")));
+    states.push_back (make ("a value one byte too long",
+                            params ("<PARAM id=\"mix\" value=\"20\" note=\"" + std::string (SavedStateText::longestValue + 1, 'x') + "\"/>")));
+    states.push_back (make ("a value one byte too long once its references are read",
+                            params ("<PARAM id=\"mix\" value=\"20\" note=\"x" + repeated ("&#x10FFFF;", SavedStateText::longestValue / 4) + "\"/>")));
+    states.push_back (make ("an exponent of 300 000 digits", params ("<PARAM id=\"mix\" value=\"2e" + std::string (300000, '1') + "\"/>")));
+    states.push_back (make ("a value of references in under 1 MiB",
+                            params (mixChild() + "<a note=\"" + repeated ("x&lt;", (SavedStateText::largestText - 200) / 5) + "\"/>")));
+    states.push_back (make ("a parameter and more children than its save may hold",
+                            params (mixChild() + repeated ("<a/>", (std::size_t) SavedStateText::mostElements - 2))));
+    states.push_back (make ("a parameter and more attributes than its save may hold",
+                            params (mixChild() + repeated (childWithAttributes ("a", SavedStateText::mostAttributesOnAnElement, shortName, "1"),
+                                                           (std::size_t) ((SavedStateText::mostAttributes - 2) / SavedStateText::mostAttributesOnAnElement)))));
+    states.push_back (make ("values whose save would pass 1 MiB",
+                            filledWith ([] (int) { return childWithAttributes ("a", SavedStateText::mostAttributesOnAnElement, shortName, std::string (SavedStateText::longestValue, '>')); },
+                                        SavedStateText::largestText / 2, SavedStateText::mostAttributesOnAnElement)));
+
     states.push_back (make ("an element declaration", declaration() + "<!ELEMENT PARAMS ANY>" + params (mixChild()).substr (declaration().size())));
     states.push_back (make ("a CDATA section", params ("<![CDATA[x]]>" + mixChild())));
     states.push_back (make ("an entity no DTD defines", params ("<PARAM id=\"mix\" value=\"&twenty;\"/>")));
@@ -145,14 +240,36 @@ std::vector<State> refused()
 std::vector<State> accepted()
 {
     const auto deepest = (std::size_t) SavedStateText::deepestNesting;
-    const auto fullChildren = SavedStateText::mostAttributes / SavedStateText::mostAttributesOnAnElement;
 
     std::vector<State> states;
     states.push_back (make ("nested as deep as allowed", nestedBeside (deepest - 1)));
     states.push_back (make ("as many attributes on an element as allowed", params (mixChildWith (SavedStateText::mostAttributesOnAnElement - 2))));
-    states.push_back (make ("as many elements as allowed", withElements (SavedStateText::mostElements)));
-    states.push_back (make ("as many attributes as allowed", withFullChildren (fullChildren)));
+    states.push_back (make ("as many elements as allowed", filledWith ([] (int) { return std::string ("<a/>"); }, SavedStateText::largestText)));
+    states.push_back (make ("as many attributes as allowed",
+                            filledWith ([] (int) { return childWithAttributes ("a", 4, shortName, "1"); }, SavedStateText::largestText, 4)));
     states.push_back (make ("as long as a state may be", paddedTo (SavedStateText::largestText)));
+
+    const auto fullChild = [] (const std::string& value) {
+        return [value] (int) { return childWithAttributes ("a", SavedStateText::mostAttributesOnAnElement, shortName, value); };
+    };
+    const auto fullSize = SavedStateText::largestText - roomForTheSave;
+    states.push_back (make ("the longest values, filling the text", filledWith (fullChild (std::string (SavedStateText::longestValue, 'x')), fullSize,
+                                                                                  SavedStateText::mostAttributesOnAnElement)));
+    states.push_back (make ("the most references, filling the text", filledWith (fullChild (repeated ("&lt;", SavedStateText::longestValue)), fullSize,
+                                                                                   SavedStateText::mostAttributesOnAnElement)));
+    states.push_back (make ("the longest names, filling the text",
+                            filledWith ([] (int) { return childWithAttributes (longName (0), SavedStateText::mostAttributesOnAnElement, longName, "1"); },
+                                        fullSize, SavedStateText::mostAttributesOnAnElement)));
+    states.push_back (make ("the longest exponents, filling the text",
+                            filledWith ([] (int index) {
+                                return "<a id=\"x" + std::to_string (index) + "\" value=\"1e"
+                                     + std::string (SavedStateText::longestValue - 2, '9') + "\"/>";
+                            }, fullSize, 2)));
+    states.push_back (make ("the most distinct names",
+                            filledWith ([] (int index) {
+                                const auto number = std::to_string (index);
+                                return "<e" + number + " a" + number + "=\"1\" b" + number + "=\"1\"/>";
+                            }, SavedStateText::largestText, 2)));
 
     states.push_back (make ("comments and processing instructions around the root",
                             declaration() + "<!-- saved --><?editor page=\"1\"?>\n<PARAMS>\n\t<!-- <!DOCTYPE x> --><PARAM id='mix' value = '20' />\n</PARAMS>"));
