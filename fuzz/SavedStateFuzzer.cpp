@@ -5,12 +5,14 @@
 #include "tests/support/OutputChecks.h"
 
 #include "processor/ParameterTable.h"
+#include "processor/SavedStateText.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr std::size_t largestState = 1u << 20;
+// The header, the longest text a restore takes, and the zero byte.
+constexpr std::size_t largestState = 8 + SavedStateText::largestText + 1;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 // Enough to reach the reverb and the output stages; the kept pair renders this per input.
@@ -87,6 +89,8 @@ void SavedStateFuzzer::checkOnKeptPlugIns (const std::uint8_t* data, std::size_t
              "output after a restore stays within the largest gains");
 
     const auto saved = restoredDriver.saveState();
+    require (SavedStateText::isSafeToParse (SavedStateText::of (saved.getData(), static_cast<int> (saved.getSize()))),
+             "a state saved after a restore is one a restore takes");
     reloadedDriver.resetParameters();
     reloadedDriver.restoreState (saved.getData(), static_cast<int> (saved.getSize()));
     requireSameValues (*restored, *reloaded);

@@ -87,3 +87,12 @@ block nested-too-deep "${declaration}<PARAMS>$(params mix=20)$(printf '<a>%.0s' 
 extra=$(for i in $(seq 0 62); do printf ' n%d="1"' "$i"; done)
 block attributes-too-many "${declaration}<PARAMS><PARAM id=\"mix\" value=\"20\"$extra/></PARAMS>"
 block elements-too-many "${declaration}<PARAMS>$(params mix=20)$(printf '<a/>%.0s' $(seq 1 4095))</PARAMS>"
+block base64-attribute "${declaration}<PARAMS>$(params mix=20)<PARAM id=\"decay\" base64:value=\"-1.\"/></PARAMS>"
+block name-too-long "${declaration}<PARAMS>$(params mix=20)<$(printf 'a%.0s' {1..257})/></PARAMS>"
+block value-too-long "${declaration}<PARAMS>$(params mix=20 "decay=2e$(printf '9%.0s' {1..255})")</PARAMS>"
+
+# Blocks a restore takes but whose save, with the children and values the restore adds, it would
+# not: children and attributes up to the limits beside one parameter.
+block children-past-the-save "${declaration}<PARAMS>$(params mix=20)$(printf '<a/>%.0s' $(seq 1 4094))</PARAMS>"
+full_child="<a$(for i in $(seq 0 63); do printf ' n%d="1"' "$i"; done)/>"
+block attributes-past-the-save "${declaration}<PARAMS>$(params mix=20)$(printf "$full_child%.0s" $(seq 1 127))</PARAMS>"

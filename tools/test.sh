@@ -22,9 +22,10 @@ export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
 
 # What each leg runs. The Release leg names CTest labels (one per test program, see tests/CMakeLists.txt).
 release_programs=(reverb_core_tests processor_tests editor_tests editor_tests_on_a_display host_tests
-                  reliability_tests hostile_host_tests orvane_tanh_check)
+                  reliability_tests hostile_host_tests)
 # reliability_tests holds the hostile-host tests in-process and replays the fuzz corpus;
-# orvane_tanh_check compares the saturation's tanh with glibc's on every float input.
+# orvane_tanh_check compares the saturation's tanh with glibc's on every float input, and is
+# expected wherever configure found glibc and added it.
 sanitized_programs=(reverb_core_tests processor_tests editor_tests reliability_tests)
 tsan_programs=(processor_tests reliability_tests)
 concurrency_filter='*Concurrency*:*ThreadSafety*:*Stress*'
@@ -108,8 +109,9 @@ leg_release() {
         return
     fi
 
-    local problems=()
-    for label in "${release_programs[@]}"; do
+    local problems=() labels=("${release_programs[@]}")
+    grep -q '^ORVANE_C_LIBRARY_IS_GLIBC:INTERNAL=1$' "$build_dir/CMakeCache.txt" && labels+=(orvane_tanh_check)
+    for label in "${labels[@]}"; do
         ctest --test-dir "$build_dir" -N -L "^$label\$" | grep -qE '^Total Tests: [1-9]' || problems+=("$label has no test")
     done
 
@@ -175,8 +177,10 @@ leg_tsan() {
 }
 
 # ---- 4. The fuzzers ---------------------------------------------------------------------------
-# The longest input each fuzzer makes: a saved state is under 2 KB, an audio script may carry samples.
-declare -A fuzz_max_len=([state]=4096 [audio]=16384)
+# The longest input each fuzzer makes. A state block as long as a restore takes (8 header bytes, 1 MiB
+# of text, a zero byte), so inputs may reach every limit of the restore; libFuzzer lengthens its
+# inputs step by step, and the seeds at the limits start it there. An audio script may carry samples.
+declare -A fuzz_max_len=([state]=$(((1 << 20) + 9)) [audio]=16384)
 
 fuzz_one() { # name, program: runs the fuzzer from the committed corpus for the bounded time
     local name=$1 program=$2
