@@ -15,7 +15,6 @@ namespace FilterLanes
 {
 using Frame = juce::dsp::SIMDRegister<float>;
 using Filter = juce::dsp::IIR::Filter<Frame>;
-using PreciseFilter = juce::dsp::IIR::Filter<double>;
 
 // Built in registers: a frame stored piecewise and loaded whole would stall on every sample.
 inline Frame stereoFrame (float left, float right) noexcept
@@ -26,12 +25,6 @@ inline Frame stereoFrame (float left, float right) noexcept
 
 inline float left (const Frame& frame) noexcept { return frame.get (0); }
 inline float right (const Frame& frame) noexcept { return frame.get (1); }
-
-inline void load (const float* samples, Frame* frames, int numFrames) noexcept
-{
-    for (int i = 0; i < numFrames; ++i)
-        frames[i] = Frame::expand (samples[i]);
-}
 
 inline void store (const Frame* frames, float* samples, int numFrames) noexcept
 {
@@ -45,15 +38,6 @@ inline void filter (Filter& filter, Frame* frames, int numFrames) noexcept
     Frame* const channels[] { frames };
     juce::dsp::AudioBlock<Frame> block (channels, 1, (size_t) numFrames);
     filter.process (juce::dsp::ProcessContextReplacing<Frame> (block));
-}
-
-// For poles that float coefficients cannot hold: frames that carry one channel
-// go through a double-precision filter sample by sample, as processSample
-// gives it, and come back rounded to float in every lane.
-inline void filter (PreciseFilter& filter, Frame* frames, int numFrames) noexcept
-{
-    for (int i = 0; i < numFrames; ++i)
-        frames[i] = Frame::expand (static_cast<float> (filter.processSample (static_cast<double> (left (frames[i])))));
 }
 
 // Calls filterTurn (start, length) for consecutive turns of a few frames. A
