@@ -25,12 +25,16 @@ public:
     };
 
     // For one cutoff, in every lane: g = tan (pi f / rate), which prewarps the
-    // cutoff as the bilinear transform needs, gk = g + 1/Q, c = 2 g h and
-    // h = 1 / (1 + g gk). Computed in double, then rounded, so each is as
-    // exact as float holds it.
+    // cutoff as the bilinear transform needs, h = 1 / (1 + g (g + 1/Q)) and
+    // the products the recurrence takes. Computed in double, then rounded, so
+    // each is as exact as float holds it.
     struct Coefficients
     {
-        Frame g, gk, c, h;
+        Frame gk;     // g + 1/Q
+        Frame c;      // 2 g h
+        Frame twoG;   // 2 g
+        Frame gc;     // g c
+        Frame h;
     };
 
     static Coefficients design (double sampleRate, float hz, float quality) noexcept
@@ -38,7 +42,8 @@ public:
         const auto g = std::tan (juce::MathConstants<double>::pi * (double) hz / sampleRate);
         const auto gk = g + 1.0 / (double) quality;
         const auto h = 1.0 / (1.0 + g * gk);
-        return { Frame::expand ((float) g), Frame::expand ((float) gk), Frame::expand ((float) (2.0 * g * h)), Frame::expand ((float) h) };
+        const auto c = 2.0 * g * h;
+        return { lanes (gk), lanes (c), lanes (2.0 * g), lanes (g * c), lanes (h) };
     }
 
     void reset() noexcept
@@ -48,11 +53,11 @@ public:
     }
 
     // Filters the frames in place, carrying the state on from the call before,
-    // with the state kept in registers for the whole run. With u = x - gk s1 - s2
-    // the high-pass is h u, the band-pass (s1 + s1') / 2 and the low-pass
+    // with the state kept in registers for the whole run. With
+    // u = x - s2 - (g + 1/Q) s1, the high-pass is h u and the low-pass
     // (s2 + s2') / 2. The integrators add small steps to their state rather
-    // than scaling it by factors near 1, which keeps a low cutoff exact, and
-    // the second takes the first's new state, which keeps each sample's chain
+    // than scaling it by factors near 1, which keeps a low cutoff exact in
+    // float, and both steps are taken from u, which keeps each sample's chain
     // of dependent operations short.
     template <Response response>
     void process (const Coefficients& k, Frame* frames, int numFrames) noexcept
@@ -63,16 +68,15 @@ public:
         for (int i = 0; i < numFrames; ++i)
         {
             const auto x = frames[i];
-            const auto u = x - k.gk * integrator1 - integrator2;
-            const auto next1 = integrator1 + k.c * u;
-            const auto next2 = (integrator2 + k.g * integrator1) + k.g * next1;
+            const auto u = (x - integrator2) - k.gk * integrator1;
+            const auto next2 = (integrator2 + k.twoG * integrator1) + k.gc * u;
 
             if constexpr (response == Response::lowPass)
                 frames[i] = (integrator2 + next2) * Frame::expand (0.5f);
             else
                 frames[i] = k.h * u;
 
-            integrator1 = next1;
+            integrator1 = integrator1 + k.c * u;
             integrator2 = next2;
         }
 
@@ -81,6 +85,8 @@ public:
     }
 
 private:
+    static Frame lanes (double value) noexcept { return Frame::expand ((float) value); }
+
     Frame s1 = Frame::expand (0.0f);
     Frame s2 = Frame::expand (0.0f);
 };

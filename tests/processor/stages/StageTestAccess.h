@@ -10,16 +10,17 @@ struct StageTestAccess
 {
     // The poles of the set every channel section of the cut shares: the
     // eigenvalues of the map that takes the integrators' state from one sample
-    // to the next, [[1 - c gk, -c], [g (2 - c gk), 1 - g c]], whose
+    // to the next, [[1 - c gk, -c], [2g - gc gk, 1 - gc]], whose
     // characteristic polynomial is z^2 - trace z + determinant.
     static FilterPoles::Denominator denominator (const CutFilter& filter)
     {
         const auto& set = filter.coefficients;
-        const auto g = (long double) set.g.get (0);
         const auto gk = (long double) set.gk.get (0);
         const auto c = (long double) set.c.get (0);
-        const auto trace = 2.0L - c * gk - g * c;
-        const auto determinant = 1.0L + g * c - c * gk;
+        const auto twoG = (long double) set.twoG.get (0);
+        const auto gc = (long double) set.gc.get (0);
+        const auto trace = 2.0L - c * gk - gc;
+        const auto determinant = (1.0L - c * gk) * (1.0L - gc) + c * (twoG - gc * gk);
         return { -trace, determinant };
     }
 
