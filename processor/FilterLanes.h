@@ -5,8 +5,8 @@
 #include <algorithm>
 
 // JUCE IIR filters run over SIMD frames instead of single samples. A frame
-// carries one channel (in every lane) or two side by side (left in lane 0,
-// right in lane 1). Lane arithmetic is the scalar arithmetic in the same
+// carries one channel (in every lane) or several side by side (left in lane
+// 0, right in lane 1; see ChannelFrames). Lane arithmetic is the scalar arithmetic in the same
 // order, and JUCE's block processing of SIMD frames leaves out the snap to
 // zero of its scalar block path, so a block filtered here comes out sample
 // for sample as processSample would give it, with the filter's state held in
@@ -25,12 +25,6 @@ inline Frame stereoFrame (float left, float right) noexcept
 
 inline float left (const Frame& frame) noexcept { return frame.get (0); }
 inline float right (const Frame& frame) noexcept { return frame.get (1); }
-
-inline void store (const Frame* frames, float* samples, int numFrames) noexcept
-{
-    for (int i = 0; i < numFrames; ++i)
-        samples[i] = left (frames[i]);
-}
 
 // Filters the frames in place, carrying the filter's state on from the call before.
 inline void filter (Filter& filter, Frame* frames, int numFrames) noexcept

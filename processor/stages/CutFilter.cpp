@@ -24,8 +24,8 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
     const auto rate = SampleRateLimits::isUsable (newSampleRate) ? newSampleRate : (double) sampleRate;
     sampleRate = (float) rate;
 
-    sections.resize ((size_t) std::max (1, numChannels));
-    frames.prepare (getNumChannels());
+    frames.prepare (numChannels);
+    sections.resize ((size_t) ChannelFrames::groupsFor (getNumChannels()));
 
     for (auto& section : sections)
         section.reset();
@@ -64,7 +64,7 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
     {
         const auto length = std::min (ChannelFrames::sliceLength, buffer.getNumSamples() - start);
         frames.load (buffer, numChannels, start, length);
-        glideThrough (numChannels, length);
+        glideThrough (ChannelFrames::groupsFor (numChannels), length);
         frames.store (buffer, numChannels, start, length);
     }
 }
@@ -84,8 +84,8 @@ void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::Audi
     filterSettledInTurns ({ &first, &second }, buffer);
 }
 
-// Every channel through each filter in turn, a few samples at a time, so that
-// the filters' recurrences overlap.
+// Every group of channels through each filter in turn, a few samples at a
+// time, so that the filters' recurrences overlap.
 ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept
 {
     auto numChannels = buffer.getNumChannels();
@@ -94,6 +94,7 @@ ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<
         numChannels = std::min (numChannels, cut->getNumChannels());
 
     auto& frames = (*cuts.begin())->frames;
+    const auto numGroups = ChannelFrames::groupsFor (numChannels);
 
     for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
     {
@@ -102,8 +103,8 @@ ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
             for (auto* cut : cuts)
-                for (int channel = 0; channel < numChannels; ++channel)
-                    cut->filterSettled (channel, frames[channel] + turnStart, turnLength);
+                for (int group = 0; group < numGroups; ++group)
+                    cut->filterSettled (group, frames[group] + turnStart, turnLength);
         });
 
         frames.store (buffer, numChannels, start, length);
@@ -137,7 +138,7 @@ void CutFilter::beginBlock() noexcept
 
 // Sample position by sample position while the cutoff glides, every channel
 // on the cutoff of that position, then the rest of the slice in one go.
-void CutFilter::glideThrough (int numChannels, int numFrames) noexcept
+void CutFilter::glideThrough (int numGroups, int numFrames) noexcept
 {
     int i = 0;
 
@@ -151,10 +152,10 @@ void CutFilter::glideThrough (int numChannels, int numFrames) noexcept
             updateCoefficients (hz);
         }
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            filterFrames (channel, frames[channel] + i, 1);
+        for (int group = 0; group < numGroups; ++group)
+            filterFrames (group, frames[group] + i, 1);
     }
 
-    for (int channel = 0; channel < numChannels; ++channel)
-        filterFrames (channel, frames[channel] + i, numFrames - i);
+    for (int group = 0; group < numGroups; ++group)
+        filterFrames (group, frames[group] + i, numFrames - i);
 }

@@ -16,8 +16,10 @@
 // The smoother advances once per sample position: during a glide every
 // channel runs on the same cutoff at each sample. The filters are
 // state-variable sections, which take a moving cutoff without releasing
-// stored energy; all channels share one coefficient set and each keeps its
-// own state. Float holds their response at every rate from 8 to 768 kHz.
+// stored energy; one section runs up to four channels side by side in the
+// lanes of its frames (see ChannelFrames), all on one coefficient set, each
+// lane with its own state. Float holds their response at every rate from 8
+// to 768 kHz.
 //
 // Threads: setTargetCutoff may be called from any thread. The target waits in
 // a lock-free slot and the audio thread hands it to the smoother at the start
@@ -59,15 +61,15 @@ public:
 
     // For owners that run the filter together with other stages. beginBlock
     // takes a target posted since the last block; process does it too. While
-    // the cutoff does not glide, filterSettled filters one channel's frames
-    // (the channel in lane 0) in place, exactly as process would.
+    // the cutoff does not glide, filterSettled filters one group's frames (laid
+    // out as ChannelFrames lays them) in place, exactly as process would.
     void beginBlock() noexcept;
     bool glides() const noexcept;
-    int getNumChannels() const noexcept { return (int) sections.size(); }
-    void filterSettled (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
+    int getNumChannels() const noexcept { return frames.getNumChannels(); }
+    void filterSettled (int group, FilterLanes::Frame* groupFrames, int numFrames) noexcept
     {
         jassert (! glides());
-        filterFrames (channel, channelFrames, numFrames);
+        filterFrames (group, groupFrames, numFrames);
     }
 
     // Rewrites the shared coefficient set for a cutoff. Cutoffs stay at or
@@ -84,16 +86,16 @@ private:
 
     float designFrequency (float hz) const noexcept;
     static void filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept;
-    void glideThrough (int numChannels, int numFrames) noexcept;
+    void glideThrough (int numGroups, int numFrames) noexcept;
 
-    void filterFrames (int channel, Frame* channelFrames, int numFrames) noexcept
+    void filterFrames (int group, Frame* groupFrames, int numFrames) noexcept
     {
-        auto& section = sections[(size_t) channel];
+        auto& section = sections[(size_t) group];
 
         if (response == Response::highPass)
-            section.process<Response::highPass> (coefficients, channelFrames, numFrames);
+            section.process<Response::highPass> (coefficients, groupFrames, numFrames);
         else
-            section.process<Response::lowPass> (coefficients, channelFrames, numFrames);
+            section.process<Response::lowPass> (coefficients, groupFrames, numFrames);
     }
 
     const Response response;
@@ -101,7 +103,7 @@ private:
     float currentCutoff = startCutoff;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoff;
 
-    // One section per channel, each carrying its channel in the lanes of SIMD frames.
+    // One section per group of channels in ChannelFrames' layout.
     std::vector<StateVariableSection> sections;
     StateVariableSection::Coefficients coefficients {};
     ChannelFrames frames;

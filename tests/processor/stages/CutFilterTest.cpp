@@ -67,41 +67,57 @@ std::vector<double> settledGainsDb (CutFilter& filter, double sampleRate, float 
     return gains;
 }
 
-// The same mono input through a stereo filter on both channels and through a mono one, in blocks,
-// while both glide from 20 kHz to 1 kHz.
+// A different stretch of noise on each channel of a filter for numChannels, and each stretch
+// through a mono filter of its own, in blocks, while all glide from 20 kHz to 1 kHz: every
+// channel comes out as its mono filter gives it.
 template <typename Filter>
-void expectEveryChannelGlidesAsAMonoFilter (int blockSize)
+void expectEveryChannelGlidesAsAMonoFilter (int numChannels, int blockSize)
 {
-    Filter stereo, mono;
-    stereo.prepare (48000.0, 2);
-    mono.prepare (48000.0, 1);
-    stereo.setTargetCutoff (1000.0f);
-    mono.setTargetCutoff (1000.0f);
+    Filter all;
+    std::vector<Filter> monos ((size_t) numChannels);
+    all.prepare (48000.0, numChannels);
+    all.setTargetCutoff (1000.0f);
 
-    const auto input = makeNoise (1, 512);
+    for (auto& mono : monos)
+    {
+        mono.prepare (48000.0, 1);
+        mono.setTargetCutoff (1000.0f);
+    }
+
+    const auto input = makeNoise (numChannels, 512);
 
     for (int start = 0; start < 512; start += blockSize)
     {
-        juce::AudioBuffer<float> both (2, blockSize), one (1, blockSize);
-        both.copyFrom (0, 0, input, 0, start, blockSize);
-        both.copyFrom (1, 0, input, 0, start, blockSize);
-        one.copyFrom (0, 0, input, 0, start, blockSize);
-        stereo.process (both);
-        mono.process (one);
+        juce::AudioBuffer<float> block (numChannels, blockSize);
 
-        ASSERT_TRUE (sameSamples (one.getReadPointer (0), both.getReadPointer (0), blockSize)) << "block at " << start;
-        ASSERT_TRUE (sameSamples (one.getReadPointer (0), both.getReadPointer (1), blockSize)) << "block at " << start;
+        for (int channel = 0; channel < numChannels; ++channel)
+            block.copyFrom (channel, 0, input, channel, start, blockSize);
+
+        all.process (block);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            juce::AudioBuffer<float> one (1, blockSize);
+            one.copyFrom (0, 0, input, channel, start, blockSize);
+            monos[(size_t) channel].process (one);
+            ASSERT_TRUE (sameSamples (one.getReadPointer (0), block.getReadPointer (channel), blockSize))
+                << numChannels << " channels, channel " << channel << ", block at " << start;
+        }
     }
 }
 } // namespace
 
-// At 48 kHz the glide takes 96 samples: within one block of 512, or over three of 32.
+// At 48 kHz the glide takes 96 samples: within one block of 512, or over three of 32. Stereo, and
+// channel counts that fill the frames' lanes unevenly.
 TEST (CutFilter, EveryChannelGlidesOnTheSameCutoffAtEachSample)
 {
-    for (const int blockSize : { 512, 32 })
+    for (const int numChannels : { 2, 3, 5 })
     {
-        expectEveryChannelGlidesAsAMonoFilter<LoCutFilter> (blockSize);
-        expectEveryChannelGlidesAsAMonoFilter<HiCutFilter> (blockSize);
+        for (const int blockSize : { 512, 32 })
+        {
+            expectEveryChannelGlidesAsAMonoFilter<LoCutFilter> (numChannels, blockSize);
+            expectEveryChannelGlidesAsAMonoFilter<HiCutFilter> (numChannels, blockSize);
+        }
     }
 }
 

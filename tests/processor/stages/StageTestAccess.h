@@ -24,10 +24,10 @@ struct StageTestAccess
         return { -trace, determinant };
     }
 
-    static FilterPoles::Denominator denominator (const AirStage& air, int channel)
+    static FilterPoles::Denominator denominator (const AirStage& air, int group)
     {
         // JUCE keeps a second-order set normalised as b0, b1, b2, a1, a2.
-        const auto& set = *air.filters[(size_t) channel].coefficients;
+        const auto& set = *air.filters[(size_t) group].coefficients;
         return { (long double) set.coefficients[3], (long double) set.coefficients[4] };
     }
 };
