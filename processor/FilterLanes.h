@@ -5,8 +5,8 @@
 #include <algorithm>
 
 // JUCE IIR filters run over SIMD frames instead of single samples. A frame
-// carries one channel (in every lane) or two side by side (left in lane 0,
-// right in lane 1). Lane arithmetic is the scalar arithmetic in the same
+// carries one channel (in every lane) or several side by side (left in lane
+// 0, right in lane 1; see ChannelFrames). Lane arithmetic is the scalar arithmetic in the same
 // order, and JUCE's block processing of SIMD frames leaves out the snap to
 // zero of its scalar block path, so a block filtered here comes out sample
 // for sample as processSample would give it, with the filter's state held in
@@ -15,7 +15,6 @@ namespace FilterLanes
 {
 using Frame = juce::dsp::SIMDRegister<float>;
 using Filter = juce::dsp::IIR::Filter<Frame>;
-using PreciseFilter = juce::dsp::IIR::Filter<double>;
 
 // Built in registers: a frame stored piecewise and loaded whole would stall on every sample.
 inline Frame stereoFrame (float left, float right) noexcept
@@ -27,33 +26,12 @@ inline Frame stereoFrame (float left, float right) noexcept
 inline float left (const Frame& frame) noexcept { return frame.get (0); }
 inline float right (const Frame& frame) noexcept { return frame.get (1); }
 
-inline void load (const float* samples, Frame* frames, int numFrames) noexcept
-{
-    for (int i = 0; i < numFrames; ++i)
-        frames[i] = Frame::expand (samples[i]);
-}
-
-inline void store (const Frame* frames, float* samples, int numFrames) noexcept
-{
-    for (int i = 0; i < numFrames; ++i)
-        samples[i] = left (frames[i]);
-}
-
 // Filters the frames in place, carrying the filter's state on from the call before.
 inline void filter (Filter& filter, Frame* frames, int numFrames) noexcept
 {
     Frame* const channels[] { frames };
     juce::dsp::AudioBlock<Frame> block (channels, 1, (size_t) numFrames);
     filter.process (juce::dsp::ProcessContextReplacing<Frame> (block));
-}
-
-// For poles that float coefficients cannot hold: frames that carry one channel
-// go through a double-precision filter sample by sample, as processSample
-// gives it, and come back rounded to float in every lane.
-inline void filter (PreciseFilter& filter, Frame* frames, int numFrames) noexcept
-{
-    for (int i = 0; i < numFrames; ++i)
-        frames[i] = Frame::expand (static_cast<float> (filter.processSample (static_cast<double> (left (frames[i])))));
 }
 
 // Calls filterTurn (start, length) for consecutive turns of a few frames. A

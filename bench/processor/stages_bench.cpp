@@ -81,6 +81,26 @@ void cutFilterGliding (benchmark::State& state, float low, float high)
         });
 }
 
+// A low cut and a high cut in series, as the input and the EQ cuts run.
+struct CutPair
+{
+    LoCutFilter lo;
+    HiCutFilter hi;
+};
+
+void BM_CutPairSettled (benchmark::State& state)
+{
+    runStage<CutPair> (
+        state,
+        [] (CutPair& pair) {
+            pair.lo.prepare (rate, numChannels);
+            pair.hi.prepare (rate, numChannels);
+            pair.lo.setTargetCutoff (100.0f);
+            pair.hi.setTargetCutoff (12000.0f);
+        },
+        [] (CutPair& pair, juce::AudioBuffer<float>& b) { CutFilter::processInSeries (pair.lo, pair.hi, b); });
+}
+
 void BM_LoCutFilterSettled (benchmark::State& state) { cutFilter<LoCutFilter> (state, 100.0f); }
 void BM_HiCutFilterSettled (benchmark::State& state) { cutFilter<HiCutFilter> (state, 12000.0f); }
 void BM_LoCutFilterGliding (benchmark::State& state) { cutFilterGliding<LoCutFilter> (state, 20.0f, 1000.0f); }
@@ -140,6 +160,7 @@ void BM_BlockRefillOnly (benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK (BM_CutPairSettled);
 BENCHMARK (BM_LoCutFilterSettled);
 BENCHMARK (BM_HiCutFilterSettled);
 BENCHMARK (BM_LoCutFilterGliding);

@@ -10,8 +10,8 @@ void AirStage::prepare (double newSampleRate, int numChannels)
     const auto rate = SampleRateLimits::isUsable (newSampleRate) ? newSampleRate : (double) sampleRate;
     sampleRate = (float) rate;
 
-    filters.resize ((size_t) std::max (1, numChannels));
-    frames.prepare ((int) filters.size());
+    frames.prepare (numChannels);
+    filters.resize ((size_t) ChannelFrames::groupsFor (getNumChannels()));
 
     for (auto& filter : filters)
         filter.coefficients = new juce::dsp::IIR::Coefficients<float>();
@@ -59,8 +59,8 @@ void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept
         frames.load (buffer, numChannels, start, length);
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
-            for (int channel = 0; channel < numChannels; ++channel)
-                filterFrames (channel, frames[channel] + turnStart, turnLength);
+            for (int group = 0; group < ChannelFrames::groupsFor (numChannels); ++group)
+                filterFrames (group, frames[group] + turnStart, turnLength);
         });
 
         frames.store (buffer, numChannels, start, length);

@@ -18,8 +18,8 @@ public:
     static constexpr float maxGainDb = 12.0f;
     static constexpr double rampSeconds = 0.002;
 
-    // Sizes and clears max(1, numChannels) filters and puts the shelf at 0 dB
-    // with no ramp. A rate that is not finite and positive is ignored (the previous one stays).
+    // Sizes and clears filters for max(1, numChannels) channels and puts the
+    // shelf at 0 dB with no ramp. A rate that is not finite and positive is ignored (the previous one stays).
     void prepare (double newSampleRate, int numChannels);
 
     // amountPercent 0..100 (clamped) becomes a gain target of 0..+12 dB.
@@ -33,13 +33,14 @@ public:
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
     // For owners that run the shelf together with other stages: beginBlock
-    // takes the block's gain step (process does it too), then filterFrames runs one
-    // channel's frames (the channel in lane 0) through its shelf in place.
+    // takes the block's gain step (process does it too), then filterFrames runs
+    // one group's frames (laid out as ChannelFrames lays them) through its
+    // shelf in place.
     void beginBlock() noexcept;
-    int getNumChannels() const noexcept { return (int) filters.size(); }
-    void filterFrames (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
+    int getNumChannels() const noexcept { return frames.getNumChannels(); }
+    void filterFrames (int group, FilterLanes::Frame* groupFrames, int numFrames) noexcept
     {
-        FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
+        FilterLanes::filter (filters[(size_t) group], groupFrames, numFrames);
     }
 
 private:
@@ -51,7 +52,8 @@ private:
     float currentDb = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gainDb;
 
-    // One filter per channel, each with its own coefficient set; all sets hold the same values.
+    // One filter per group of channels in ChannelFrames' layout, each with its
+    // own coefficient set; all sets hold the same values.
     std::vector<FilterLanes::Filter> filters;
     ChannelFrames frames;
 };

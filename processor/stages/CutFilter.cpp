@@ -13,10 +13,8 @@ namespace
 constexpr float noPendingTarget = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
-CutFilter::CutFilter (Design designToUse)
-    : design (designToUse),
-      sharedCoefficients (new juce::dsp::IIR::Coefficients<float>()),
-      preciseCoefficients (new juce::dsp::IIR::Coefficients<double>()),
+CutFilter::CutFilter (Response responseToUse)
+    : response (responseToUse),
       pendingTarget (noPendingTarget)
 {
 }
@@ -25,18 +23,12 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
 {
     const auto rate = SampleRateLimits::isUsable (newSampleRate) ? newSampleRate : (double) sampleRate;
     sampleRate = (float) rate;
-    precise = rate > highestSinglePrecisionRate;
 
-    const auto numFilters = (size_t) std::max (1, numChannels);
-    filters.resize (numFilters);
-    preciseFilters.resize (numFilters);
-    frames.prepare ((int) numFilters);
+    frames.prepare (numChannels);
+    sections.resize ((size_t) ChannelFrames::groupsFor (getNumChannels()));
 
-    for (auto& filter : filters)
-        filter.coefficients = sharedCoefficients;
-
-    for (auto& filter : preciseFilters)
-        filter.coefficients = preciseCoefficients;
+    for (auto& section : sections)
+        section.reset();
 
     pendingTarget.store (noPendingTarget);
     cutoff.reset (rate, rampSeconds);
@@ -44,13 +36,6 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
 
     currentCutoff = startCutoff;
     updateCoefficients (startCutoff);
-
-    // After the coefficients, so each filter sizes its state for the second order here, not in process.
-    for (auto& filter : filters)
-        filter.reset();
-
-    for (auto& filter : preciseFilters)
-        filter.reset();
 }
 
 void CutFilter::setTargetCutoff (float hz) noexcept
@@ -71,18 +56,16 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 
     const auto numChannels = std::min (buffer.getNumChannels(), getNumChannels());
 
-    // The cutoff's glide runs on from one channel into the next, so the channels go one after another.
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto* samples = buffer.getWritePointer (channel);
+    // A block with no channels leaves the glide where it was.
+    if (numChannels == 0)
+        return;
 
-        for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
-        {
-            const auto length = std::min (ChannelFrames::sliceLength, buffer.getNumSamples() - start);
-            FilterLanes::load (samples + start, frames[0], length);
-            filterChannel (channel, frames[0], length);
-            FilterLanes::store (frames[0], samples + start, length);
-        }
+    for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
+    {
+        const auto length = std::min (ChannelFrames::sliceLength, buffer.getNumSamples() - start);
+        frames.load (buffer, numChannels, start, length);
+        glideThrough (ChannelFrames::groupsFor (numChannels), length);
+        frames.store (buffer, numChannels, start, length);
     }
 }
 
@@ -101,8 +84,8 @@ void CutFilter::processInSeries (CutFilter& first, CutFilter& second, juce::Audi
     filterSettledInTurns ({ &first, &second }, buffer);
 }
 
-// Every channel through each filter in turn, a few samples at a time, so that
-// the filters' recurrences overlap.
+// Every group of channels through each filter in turn, a few samples at a
+// time, so that the filters' recurrences overlap.
 ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept
 {
     auto numChannels = buffer.getNumChannels();
@@ -111,6 +94,7 @@ ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<
         numChannels = std::min (numChannels, cut->getNumChannels());
 
     auto& frames = (*cuts.begin())->frames;
+    const auto numGroups = ChannelFrames::groupsFor (numChannels);
 
     for (int start = 0; start < buffer.getNumSamples(); start += ChannelFrames::sliceLength)
     {
@@ -119,8 +103,8 @@ ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
             for (auto* cut : cuts)
-                for (int channel = 0; channel < numChannels; ++channel)
-                    cut->filterSettled (channel, frames[channel] + turnStart, turnLength);
+                for (int group = 0; group < numGroups; ++group)
+                    cut->filterSettled (group, frames[group] + turnStart, turnLength);
         });
 
         frames.store (buffer, numChannels, start, length);
@@ -136,14 +120,7 @@ bool CutFilter::glides() const noexcept
 
 void CutFilter::updateCoefficients (float hz) noexcept
 {
-    const auto frequency = designFrequency (hz);
-
-    // Rewriting the one shared set in place keeps every channel on the same
-    // coefficients and allocates nothing once the set has its storage.
-    if (precise)
-        *preciseCoefficients = design.precise ((double) sampleRate, (double) frequency, (double) quality);
-    else
-        *sharedCoefficients = design.single ((double) sampleRate, frequency, quality);
+    coefficients = StateVariableSection::design ((double) sampleRate, designFrequency (hz), quality);
 }
 
 float CutFilter::designFrequency (float hz) const noexcept
@@ -159,8 +136,9 @@ void CutFilter::beginBlock() noexcept
         setTargetUnlessClose (cutoff, target);
 }
 
-// Sample by sample while the cutoff glides, then the rest of the slice in one go.
-void CutFilter::filterChannel (int channel, Frame* channelFrames, int numFrames) noexcept
+// Sample position by sample position while the cutoff glides, every channel
+// on the cutoff of that position, then the rest of the slice in one go.
+void CutFilter::glideThrough (int numGroups, int numFrames) noexcept
 {
     int i = 0;
 
@@ -174,8 +152,10 @@ void CutFilter::filterChannel (int channel, Frame* channelFrames, int numFrames)
             updateCoefficients (hz);
         }
 
-        filterFrames (channel, channelFrames + i, 1);
+        for (int group = 0; group < numGroups; ++group)
+            filterFrames (group, frames[group] + i, 1);
     }
 
-    filterFrames (channel, channelFrames + i, numFrames - i);
+    for (int group = 0; group < numGroups; ++group)
+        filterFrames (group, frames[group] + i, numFrames - i);
 }

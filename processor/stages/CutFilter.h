@@ -2,10 +2,10 @@
 
 #include "processor/ChannelFrames.h"
 #include "processor/FilterLanes.h"
+#include "processor/stages/StateVariableSection.h"
 
 #include <JuceHeader.h>
 
-#include <array>
 #include <atomic>
 #include <initializer_list>
 #include <vector>
@@ -13,16 +13,13 @@
 // A second-order cut (high- or low-pass, Q 0.7071) over every channel of a
 // buffer, whose cutoff glides linearly to a new target over 2 ms.
 //
-// The smoother advances once per sample of each channel and runs on from one
-// channel into the next, so during a glide channel 0 takes the first steps of
-// the ramp and later channels the rest. All channel filters share one
-// coefficient set; each keeps its own state.
-//
-// Above 100 kHz the coefficients and the filter state are double. Float
-// coefficients hold a 20 Hz cut's poles, whose distance from z = 1 sets the
-// cutoff, ever less exactly as the rate rises: within 5 % of the design for
-// every cutoff from 20 to 21 Hz up to 100 kHz, 13 % off at 176.4 kHz, and from
-// 352.8 kHz on a pole lands on or beyond z = 1, a DC integrator.
+// The smoother advances once per sample position: during a glide every
+// channel runs on the same cutoff at each sample. The filters are
+// state-variable sections, which take a moving cutoff without releasing
+// stored energy; one section runs up to four channels side by side in the
+// lanes of its frames (see ChannelFrames), all on one coefficient set, each
+// lane with its own state. Float holds their response at every rate from 8
+// to 768 kHz.
 //
 // Threads: setTargetCutoff may be called from any thread. The target waits in
 // a lock-free slot and the audio thread hands it to the smoother at the start
@@ -34,28 +31,19 @@
 class CutFilter
 {
 public:
-    template <typename Sample>
-    using CoefficientMaker = std::array<Sample, 6> (*) (double sampleRate, Sample frequency, Sample q);
-
-    // The same design in either precision.
-    struct Design
-    {
-        CoefficientMaker<float> single;
-        CoefficientMaker<double> precise;
-    };
+    using Response = StateVariableSection::Response;
 
     static constexpr float quality = 0.7071f;
     static constexpr float highestCutoff = 20000.0f;
     static constexpr float startCutoff = highestCutoff;
     static constexpr double rampSeconds = 0.002;
-    static constexpr double highestSinglePrecisionRate = 100000.0;
 
-    explicit CutFilter (Design designToUse);
+    explicit CutFilter (Response responseToUse);
 
-    // Sizes the filters to max(1, numChannels) in the precision the rate
-    // needs, clears their state and starts again at 20000 Hz with no ramp.
-    // Drops a target still waiting in the slot. A rate that is not finite and
-    // positive is ignored (the previous one stays).
+    // Sizes the filters to max(1, numChannels), clears their state and starts
+    // again at 20000 Hz with no ramp. Drops a target still waiting in the
+    // slot. A rate that is not finite and positive is ignored (the previous
+    // one stays).
     void prepare (double newSampleRate, int numChannels);
 
     // Any thread. Owners pass targets already clamped to [20, 20000] Hz; a
@@ -73,15 +61,15 @@ public:
 
     // For owners that run the filter together with other stages. beginBlock
     // takes a target posted since the last block; process does it too. While
-    // the cutoff does not glide, filterSettled filters one channel's frames
-    // (the channel in lane 0) in place, exactly as process would.
+    // the cutoff does not glide, filterSettled filters one group's frames (laid
+    // out as ChannelFrames lays them) in place, exactly as process would.
     void beginBlock() noexcept;
     bool glides() const noexcept;
-    int getNumChannels() const noexcept { return (int) filters.size(); }
-    void filterSettled (int channel, FilterLanes::Frame* channelFrames, int numFrames) noexcept
+    int getNumChannels() const noexcept { return frames.getNumChannels(); }
+    void filterSettled (int group, FilterLanes::Frame* groupFrames, int numFrames) noexcept
     {
         jassert (! glides());
-        filterFrames (channel, channelFrames, numFrames);
+        filterFrames (group, groupFrames, numFrames);
     }
 
     // Rewrites the shared coefficient set for a cutoff. Cutoffs stay at or
@@ -98,30 +86,27 @@ private:
 
     float designFrequency (float hz) const noexcept;
     static void filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept;
-    void filterChannel (int channel, Frame* frames, int numFrames) noexcept;
+    void glideThrough (int numGroups, int numFrames) noexcept;
 
-    void filterFrames (int channel, Frame* channelFrames, int numFrames) noexcept
+    void filterFrames (int group, Frame* groupFrames, int numFrames) noexcept
     {
-        if (precise)
-            FilterLanes::filter (preciseFilters[(size_t) channel], channelFrames, numFrames);
+        auto& section = sections[(size_t) group];
+
+        if (response == Response::highPass)
+            section.process<Response::highPass> (coefficients, groupFrames, numFrames);
         else
-            FilterLanes::filter (filters[(size_t) channel], channelFrames, numFrames);
+            section.process<Response::lowPass> (coefficients, groupFrames, numFrames);
     }
 
+    const Response response;
     float sampleRate = 44100.0f;
     float currentCutoff = startCutoff;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoff;
 
-    // One filter per channel, each carrying its channel in the lanes of SIMD
-    // frames; in double precision, one of preciseFilters per channel instead.
-    bool precise = false;
-    std::vector<FilterLanes::Filter> filters;
-    std::vector<FilterLanes::PreciseFilter> preciseFilters;
+    // One section per group of channels in ChannelFrames' layout.
+    std::vector<StateVariableSection> sections;
+    StateVariableSection::Coefficients coefficients {};
     ChannelFrames frames;
-
-    const Design design;
-    const juce::dsp::IIR::Coefficients<float>::Ptr sharedCoefficients;
-    const juce::dsp::IIR::Coefficients<double>::Ptr preciseCoefficients;
 
     // NaN means "no target waiting"; real targets are always finite.
     std::atomic<float> pendingTarget;

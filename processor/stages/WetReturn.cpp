@@ -27,6 +27,7 @@ ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, cons
 
     stages.air.beginBlock();
     const auto numKeyed = stages.focus.numKeyedChannels (numChannels, dry);
+    const auto numGroups = ChannelFrames::groupsFor (numChannels);
 
     static_assert (ChannelFrames::sliceLength <= FocusDucker::sliceLength, "the ducker hands out a slice's gains at once");
 
@@ -38,18 +39,18 @@ ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, cons
 
         FilterLanes::inTurns (length, [&] (int turnStart, int turnLength) {
             for (auto* cut : { &stages.eqLowCut, &stages.eqHighCut })
-                for (int channel = 0; channel < numChannels; ++channel)
-                    cut->filterSettled (channel, frames[channel] + turnStart, turnLength);
+                for (int group = 0; group < numGroups; ++group)
+                    cut->filterSettled (group, frames[group] + turnStart, turnLength);
 
-            for (int channel = 0; channel < numChannels; ++channel)
+            for (int group = 0; group < numGroups; ++group)
             {
-                auto* turnFrames = frames[channel] + turnStart;
+                auto* turnFrames = frames[group] + turnStart;
 
                 if (! gains.allUnity)
                     for (int i = 0; i < turnLength; ++i)
                         turnFrames[i] = turnFrames[i] * FilterLanes::Frame::expand (gains.values[turnStart + i]);
 
-                stages.air.filterFrames (channel, turnFrames, turnLength);
+                stages.air.filterFrames (group, turnFrames, turnLength);
             }
         });
 

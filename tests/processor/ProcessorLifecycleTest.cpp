@@ -74,3 +74,36 @@ TEST (ProcessorLifecycle, CutParametersBecomeTheirFiltersTargetsUnchanged)
         EXPECT_NEAR (route.cutoffOf (*processor), route.value, route.value * 1.0e-6f);
     }
 }
+
+// Noise at -12 dBFS from the first block after prepareToPlay, default settings: the cuts glide
+// from where prepare leaves them to their settings without a thump, so the first 0.1 s peak within
+// 1 dB of the peak 0.5 to 3 s later.
+TEST (ProcessorLifecycle, PlaybackStartsWithoutAThump)
+{
+    const auto peakBetween = [] (const juce::AudioBuffer<float>& buffer, double rate, double fromSeconds, double toSeconds) {
+        const auto start = (int) (fromSeconds * rate);
+        const auto length = (int) (toSeconds * rate) - start;
+        auto peak = 0.0f;
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            peak = std::max (peak, buffer.getMagnitude (channel, start, length));
+
+        return peak;
+    };
+
+    for (const double rate : { 48000.0, 192000.0, 768000.0 })
+    {
+        const auto input = makeNoise (2, (int) (3.0 * rate), 11, 0.25f);
+
+        for (const int blockSize : { 64, 512 })
+        {
+            auto processor = makePrepared (rate, blockSize);
+            const auto output = render (*processor, input, blockSize);
+            const auto atStart = peakBetween (output, rate, 0.0, 0.1);
+            const auto later = peakBetween (output, rate, 0.5, 3.0);
+            EXPECT_LE (atStart, later * juce::Decibels::decibelsToGain (1.0f))
+                << rate << " Hz, blocks of " << blockSize << ": " << juce::Decibels::gainToDecibels (atStart) << " dBFS in the first 0.1 s, "
+                << juce::Decibels::gainToDecibels (later) << " dBFS later";
+        }
+    }
+}

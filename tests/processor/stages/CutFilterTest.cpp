@@ -6,31 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <thread>
 
 using namespace StageTestSignals;
 
 namespace
 {
-using Coefficients = juce::dsp::IIR::Coefficients<float>;
-
-template <typename Sample>
-std::vector<float> runFixedFilter (typename juce::dsp::IIR::Coefficients<Sample>::Ptr coefficients, const float* input, int numSamples)
-{
-    juce::dsp::IIR::Filter<Sample> filter (coefficients);
-    std::vector<float> output ((size_t) numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-        output[(size_t) i] = (float) filter.processSample ((Sample) input[i]);
-
-    return output;
-}
-
-std::vector<float> runFixedFilter (Coefficients::Ptr coefficients, const float* input, int numSamples)
-{
-    return runFixedFilter<float> (coefficients, input, numSamples);
-}
-
 // The exact bilinear design at hz, whose poles both cuts share, in long double.
 FilterPoles::Denominator exactCut (double sampleRate, float hz)
 {
@@ -56,28 +38,87 @@ int samplesUntilSettled (CutFilter& filter, float target)
     return processed;
 }
 
-template <typename Filter>
-void expectSecondChannelMatchesFreshFilter (Coefficients::Ptr expected)
+// The gain in dB at each of atHz of a mono filter settled on hz, from its impulse response, run
+// until it has decayed by far more than float resolves (the 4096 samples cover the slower decay of
+// a cutoff built close to Nyquist, whose poles lie at radius 0.96).
+std::vector<double> settledGainsDb (CutFilter& filter, double sampleRate, float hz, float builtHz, const std::vector<double>& atHz)
 {
-    Filter filter;
-    filter.prepare (48000.0, 2);
-    filter.setTargetCutoff (1000.0f);
+    filter.prepare (sampleRate, 1);
+    filter.setTargetCutoff (hz);
+    samplesUntilSettled (filter, hz);
 
-    const auto input = makeNoise (2, 512);
-    auto buffer = input;
-    filter.process (buffer);
+    const auto decayRate = 2.0 * juce::MathConstants<double>::pi * (double) builtHz * (double) CutFilter::quality;
+    auto response = makeImpulse (1, 4096 + (int) std::ceil (30.0 / decayRate * sampleRate));
+    filter.process (response);
 
-    // The 96-step glide is spent on the left channel; the right runs at 1000 Hz throughout.
-    const auto reference = runFixedFilter (expected, input.getReadPointer (1), 512);
-    EXPECT_TRUE (sameSamples (reference.data(), buffer.getReadPointer (1), 512));
-    EXPECT_FALSE (sameSamples (runFixedFilter (expected, input.getReadPointer (0), 512).data(), buffer.getReadPointer (0), 512));
+    std::vector<double> gains;
+
+    for (const auto frequency : atHz)
+    {
+        const auto step = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * frequency / sampleRate);
+        std::complex<double> phasor (1.0), sum (0.0);
+
+        for (int i = 0; i < response.getNumSamples(); ++i, phasor *= step)
+            sum += (double) response.getSample (0, i) * phasor;
+
+        gains.push_back (20.0 * std::log10 (std::abs (sum)));
+    }
+
+    return gains;
+}
+
+// A different stretch of noise on each channel of a filter for numChannels, and each stretch
+// through a mono filter of its own, in blocks, while all glide from 20 kHz to 1 kHz: every
+// channel comes out as its mono filter gives it.
+template <typename Filter>
+void expectEveryChannelGlidesAsAMonoFilter (int numChannels, int blockSize)
+{
+    Filter all;
+    std::vector<Filter> monos ((size_t) numChannels);
+    all.prepare (48000.0, numChannels);
+    all.setTargetCutoff (1000.0f);
+
+    for (auto& mono : monos)
+    {
+        mono.prepare (48000.0, 1);
+        mono.setTargetCutoff (1000.0f);
+    }
+
+    const auto input = makeNoise (numChannels, 512);
+
+    for (int start = 0; start < 512; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (numChannels, blockSize);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            block.copyFrom (channel, 0, input, channel, start, blockSize);
+
+        all.process (block);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            juce::AudioBuffer<float> one (1, blockSize);
+            one.copyFrom (0, 0, input, channel, start, blockSize);
+            monos[(size_t) channel].process (one);
+            ASSERT_TRUE (sameSamples (one.getReadPointer (0), block.getReadPointer (channel), blockSize))
+                << numChannels << " channels, channel " << channel << ", block at " << start;
+        }
+    }
 }
 } // namespace
 
-TEST (CutFilter, SecondChannelMatchesAFreshFilterOnceTheGlideHasRunOutOnTheFirst)
+// At 48 kHz the glide takes 96 samples: within one block of 512, or over three of 32. Stereo, and
+// channel counts that fill the frames' lanes unevenly.
+TEST (CutFilter, EveryChannelGlidesOnTheSameCutoffAtEachSample)
 {
-    expectSecondChannelMatchesFreshFilter<LoCutFilter> (Coefficients::makeHighPass (48000.0, 1000.0f, 0.7071f));
-    expectSecondChannelMatchesFreshFilter<HiCutFilter> (Coefficients::makeLowPass (48000.0, 1000.0f, 0.7071f));
+    for (const int numChannels : { 2, 3, 5 })
+    {
+        for (const int blockSize : { 512, 32 })
+        {
+            expectEveryChannelGlidesAsAMonoFilter<LoCutFilter> (numChannels, blockSize);
+            expectEveryChannelGlidesAsAMonoFilter<HiCutFilter> (numChannels, blockSize);
+        }
+    }
 }
 
 TEST (CutFilter, GlideLastsTwoMillisecondsOfSteps)
@@ -156,82 +197,73 @@ TEST (CutFilter, PrepareLeavesTheCurrentCutoffOnTheCoefficientsItBuilt)
 {
     // At 400 Hz the glide has no steps, so a target equal to a stale cutoff
     // would never rebuild the coefficients prepare made for 20000 Hz.
-    HiCutFilter filter;
+    HiCutFilter filter, fresh;
     filter.prepare (48000.0, 1);
     filter.setTargetCutoff (100.0f);
     samplesUntilSettled (filter, 100.0f);
 
     filter.prepare (400.0, 1);
     filter.setTargetCutoff (100.0f);
+    fresh.prepare (400.0, 1);
+    fresh.setTargetCutoff (100.0f);
 
     auto impulse = makeImpulse (1, 64);
-    const auto input = impulse;
+    auto reference = impulse;
     filter.process (impulse);
-
-    const auto reference = runFixedFilter (Coefficients::makeLowPass (400.0, 100.0f, 0.7071f), input.getReadPointer (0), 64);
-    EXPECT_TRUE (sameSamples (reference.data(), impulse.getReadPointer (0), 64));
+    fresh.process (reference);
+    EXPECT_TRUE (sameBuffers (reference, impulse));
 }
 
-// Both filters start at 20 kHz. Above 40 kHz that cutoff is built as it stands up to 0.49 x rate
-// (from 40 817 Hz on); rates up to 40 kHz hold it at 0.45 x rate.
-TEST (CutFilter, CutoffsAreBuiltAsAskedWhereTheRateHoldsThemAndKeptBelowNyquistElsewhere)
+// Settled, each cut has the second-order Butterworth response (the bilinear design with Q 0.7071)
+// of the cutoff it builds, within 0.01 dB at half, once and twice that cutoff (below Nyquist), in
+// float at every rate. Cutoffs are built as asked where the rate holds them: a 20 kHz cutoff above
+// 40 kHz up to 0.49 x rate (from 40 817 Hz on); rates up to 40 kHz hold it at 0.45 x rate.
+TEST (CutFilter, SettledResponseIsTheDesignOfTheBuiltCutoffAtEveryRate)
 {
     const struct
     {
         double sampleRate;
-        float builtHz;
-    } cases[] = { { 96000.0, 20000.0f }, { 48000.0, 20000.0f }, { 44100.0, 20000.0f }, { 40817.0, 20000.0f },
-                  { 40800.0, 19992.0f }, { 40000.0, 18000.0f }, { 32000.0, 14400.0f }, { 22050.0, 9922.5f } };
+        float builtHzFor20k;
+    } cases[] = { { 768000.0, 20000.0f }, { 384000.0, 20000.0f }, { 176400.0, 20000.0f }, { 96000.0, 20000.0f },
+                  { 48000.0, 20000.0f },  { 44100.0, 20000.0f },  { 40817.0, 20000.0f },  { 40800.0, 19992.0f },
+                  { 40000.0, 18000.0f },  { 32000.0, 14400.0f },  { 22050.0, 9922.5f },   { 8000.0, 3600.0f } };
+
+    using Exact = juce::dsp::IIR::Coefficients<double>;
 
     for (const auto& c : cases)
     {
-        const auto input = makeNoise (1, 4096);
-        auto lowCut = input;
-        auto highCut = input;
-        LoCutFilter lo;
-        HiCutFilter hi;
-        lo.prepare (c.sampleRate, 1);
-        hi.prepare (c.sampleRate, 1);
-        lo.process (lowCut);
-        hi.process (highCut);
+        for (const auto hz : { 20.0f, 100.0f, 1000.0f, 12000.0f, 20000.0f })
+        {
+            const auto builtHz = hz == 20000.0f ? c.builtHzFor20k : std::min (hz, 0.45f * (float) c.sampleRate);
+            const auto exactLow = Exact::makeHighPass (c.sampleRate, (double) builtHz, (double) CutFilter::quality);
+            const auto exactHigh = Exact::makeLowPass (c.sampleRate, (double) builtHz, (double) CutFilter::quality);
+            std::vector<double> checked;
 
-        const auto* in = input.getReadPointer (0);
-        EXPECT_TRUE (sameSamples (runFixedFilter (Coefficients::makeHighPass (c.sampleRate, c.builtHz, 0.7071f), in, 4096).data(),
-                                  lowCut.getReadPointer (0), 4096)) << c.sampleRate << " Hz, low cut";
-        EXPECT_TRUE (sameSamples (runFixedFilter (Coefficients::makeLowPass (c.sampleRate, c.builtHz, 0.7071f), in, 4096).data(),
-                                  highCut.getReadPointer (0), 4096)) << c.sampleRate << " Hz, high cut";
-    }
-}
+            for (const auto ratio : { 0.5, 1.0, 2.0 })
+                if (ratio * builtHz < 0.5 * c.sampleRate)
+                    checked.push_back (ratio * builtHz);
 
-// Right after prepare both filters run at 20 kHz, in double precision from above 100 kHz.
-TEST (CutFilter, AboveOneHundredKilohertzCoefficientsAndStateAreDouble)
-{
-    for (const double rate : { 100001.0, 176400.0, 384000.0, 768000.0 })
-    {
-        const auto input = makeNoise (1, 4096);
-        auto lowCut = input;
-        auto highCut = input;
-        LoCutFilter lo;
-        HiCutFilter hi;
-        lo.prepare (rate, 1);
-        hi.prepare (rate, 1);
-        lo.process (lowCut);
-        hi.process (highCut);
+            LoCutFilter lo;
+            HiCutFilter hi;
+            const auto loGains = settledGainsDb (lo, c.sampleRate, hz, builtHz, checked);
+            const auto hiGains = settledGainsDb (hi, c.sampleRate, hz, builtHz, checked);
 
-        using Precise = juce::dsp::IIR::Coefficients<double>;
-        const auto* in = input.getReadPointer (0);
-        EXPECT_TRUE (sameSamples (runFixedFilter<double> (Precise::makeHighPass (rate, 20000.0, (double) 0.7071f), in, 4096).data(),
-                                  lowCut.getReadPointer (0), 4096)) << rate << " Hz, low cut";
-        EXPECT_TRUE (sameSamples (runFixedFilter<double> (Precise::makeLowPass (rate, 20000.0, (double) 0.7071f), in, 4096).data(),
-                                  highCut.getReadPointer (0), 4096)) << rate << " Hz, high cut";
+            for (size_t i = 0; i < checked.size(); ++i)
+            {
+                const auto expectedLo = 20.0 * std::log10 (exactLow->getMagnitudeForFrequency (checked[i], c.sampleRate));
+                const auto expectedHi = 20.0 * std::log10 (exactHigh->getMagnitudeForFrequency (checked[i], c.sampleRate));
+                EXPECT_NEAR (loGains[i], expectedLo, 0.01) << "low cut at " << hz << " Hz, " << c.sampleRate << " Hz, at " << checked[i] << " Hz";
+                EXPECT_NEAR (hiGains[i], expectedHi, 0.01) << "high cut at " << hz << " Hz, " << c.sampleRate << " Hz, at " << checked[i] << " Hz";
+            }
+        }
     }
 }
 
 // Every cut either filter builds, at every whole rate around 40 kHz, where a 20 kHz cutoff meets
-// Nyquist, and at the rates hosts use: the poles lie strictly inside the unit circle. A cutoff
-// up to 0.45 x rate keeps its poles within 5 % of the exact design's distance from z = 1 and
-// z = -1 (at high rates float would lose a 20 Hz cut's poles to z = 1); one kept below Nyquist
-// has its poles clearly inside.
+// Nyquist, and at the rates hosts use: the poles of the sections' float coefficients lie strictly
+// inside the unit circle. A cutoff up to 0.45 x rate keeps its poles within 5 % of the exact
+// design's distance from z = 1 and z = -1 (a 20 Hz cut at 768 kHz sits within 2e-4 of z = 1); one
+// kept below Nyquist has its poles clearly inside.
 TEST (CutFilter, PolesStayInsideTheUnitCircleAndOnTheDesignAtEveryRateAndCutoff)
 {
     const auto cutoffs = FilterPoles::cutoffSweep();
@@ -261,8 +293,8 @@ TEST (CutFilter, PolesStayInsideTheUnitCircleAndOnTheDesignAtEveryRateAndCutoff)
     }
 }
 
-// Blocks in which one filter or the other glides, then both settled, stereo and mono, in single
-// and in double precision.
+// Blocks in which one filter or the other glides, then both settled, stereo and mono, at a common
+// rate and a high one.
 TEST (CutFilter, InSeriesGivesWhatOneAfterTheOtherGives)
 {
     const struct

@@ -35,8 +35,8 @@ struct Stages
 };
 } // namespace
 
-// Blocks that glide, settle, duck and rest, of several lengths, stereo and mono, with the cuts in
-// single and in double precision.
+// Blocks that glide, settle, duck and rest, of several lengths, stereo and mono, at a common rate
+// and a high one.
 TEST (WetReturn, GivesWhatTheStagesGiveOneAfterTheOther)
 {
     const struct
