@@ -130,7 +130,7 @@ private:
 
         require (OutputChecks::allFinite (block), "output is finite for finite input");
         const auto peak = OutputChecks::peakOf (block, block.getNumChannels());
-        require (driver.cutFiltersMayBeGliding() || peak <= OutputChecks::limitFor (driver, inputPeak),
+        require (peak <= OutputChecks::limitFor (driver, inputPeak),
                  "output stays within the engine's clamp times the gains in force");
     }
 

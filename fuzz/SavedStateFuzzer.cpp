@@ -44,13 +44,6 @@ float processNoise (PluginDriver& driver, HostileSignal& noise, juce::AudioBuffe
     driver.process (block);
     return inputPeak;
 }
-
-void prepareAndSettle (PluginDriver& driver, HostileSignal& noise, juce::AudioBuffer<float>& block)
-{
-    driver.prepare (sampleRate, blockSize, 2);
-    while (driver.cutFiltersMayBeGliding())
-        processNoise (driver, noise, block);
-}
 } // namespace
 
 SavedStateFuzzer::SavedStateFuzzer (int endToEndEvery)
@@ -61,7 +54,7 @@ SavedStateFuzzer::SavedStateFuzzer (int endToEndEvery)
       block (2, blockSize),
       endToEndInterval (endToEndEvery)
 {
-    prepareAndSettle (restoredDriver, noise, block);
+    restoredDriver.prepare (sampleRate, blockSize, 2);
     block.setSize (2, checkedSamples);
 }
 
@@ -97,14 +90,14 @@ void SavedStateFuzzer::checkOnKeptPlugIns (const std::uint8_t* data, std::size_t
 }
 
 // The whole story on new instances, as a host opening a project has it: the restore meets a
-// settled plug-in at its defaults, so the output is held to the gains the state sets.
+// prepared plug-in at its defaults, so the output is held to the gains the state sets.
 void SavedStateFuzzer::checkOnFreshPlugIns (const std::uint8_t* data, std::size_t size)
 {
     std::unique_ptr<juce::AudioProcessor> plugin (createPluginFilter());
     PluginDriver driver (*plugin);
     juce::AudioBuffer<float> freshBlock (2, blockSize);
     HostileSignal freshNoise (HostileSignal::Kind::noise);
-    prepareAndSettle (driver, freshNoise, freshBlock);
+    driver.prepare (sampleRate, blockSize, 2);
 
     driver.restoreState (data, static_cast<int> (size));
     requireEveryValueInRange (*plugin);

@@ -66,8 +66,6 @@ protected:
     {
         if (! OutputChecks::allFinite (block))
             return ::testing::AssertionFailure() << "non-finite output";
-        if (driver.cutFiltersMayBeGliding())
-            return ::testing::AssertionSuccess();
         const auto peak = OutputChecks::peakOf (block, block.getNumChannels());
         if (peak > limit)
             return ::testing::AssertionFailure() << "output peak " << peak << " above the limit " << limit

@@ -39,8 +39,6 @@ void PluginDriver::prepare (double sampleRate, int announcedBlockSize, int input
 
     rate = sampleRate;
     blockSize = announcedBlockSize;
-    samplesSincePrepare = 0;
-    lastBlockStart = 0;
 
     // A loaded plug-in sets these itself, and skips a prepare that would not change them.
     if (dynamic_cast<juce::AudioPluginInstance*> (plugin) == nullptr)
@@ -54,16 +52,7 @@ void PluginDriver::process (juce::AudioBuffer<float>& block)
         prepare (rate, block.getNumSamples(), numInputChannels);
 
     noMidi.clear();
-    lastBlockStart = samplesSincePrepare;
     plugin->processBlock (block, noMidi);
-    samplesSincePrepare += block.getNumSamples();
-}
-
-bool PluginDriver::cutFiltersMayBeGliding() const noexcept
-{
-    // A rate no host uses leaves the processor at a rate of its own choosing: allow for the highest.
-    const auto effectiveRate = std::isfinite (rate) && rate > 0.0 ? rate : 384000.0;
-    return static_cast<double> (lastBlockStart) < 0.05 * effectiveRate;
 }
 
 void PluginDriver::setNormalised (int hostIndex, float normalisedValue)

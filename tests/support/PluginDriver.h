@@ -38,11 +38,6 @@ public:
     // the plug-in as the component's part of its own state.
     void restorePlugInState (const juce::MemoryBlock& pluginState);
 
-    // True when the last block began within 50 ms of a prepare. The processor's cut filters then
-    // glide from 20 kHz to their targets, one coefficient set per sample, and that sweep over a tail
-    // full of low frequencies can carry the wet signal well past the engine's clamp for a while.
-    bool cutFiltersMayBeGliding() const noexcept;
-
     int inputChannels() const noexcept { return numInputChannels; }
     int announcedBlockSize() const noexcept { return blockSize; }
     double sampleRate() const noexcept { return rate; }
@@ -56,6 +51,4 @@ private:
     int numInputChannels = 2;
     int blockSize = 0;
     double rate = 0.0;
-    juce::int64 samplesSincePrepare = 0;
-    juce::int64 lastBlockStart = 0;
 };
