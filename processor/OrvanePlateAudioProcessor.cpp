@@ -424,7 +424,7 @@ void OrvanePlateAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 {
     // A host may have set a parameter to NaN; the plug-in works with its default then, and saves that.
     auto state = valueTreeState.copyState();
-    replaceNonFiniteValues (state);
+    writeValuesAsNumbers (state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -451,27 +451,27 @@ void OrvanePlateAudioProcessor::setStateInformation (const void* data, int sizeI
         return;
 
     auto state = withEachParameterOnce (withEachPropertyOnce (parsed));
+    cutOverlongExponents (state);
+    writeValuesAsNumbers (state);
 
     if (! wouldRestoreItsOwnSave (state))
         return;
 
-    cutOverlongExponents (state);
-    replaceNonFiniteValues (state);
     applySavedAlgorithmFirst (state);
     keepValuesTheStateLacks (state);
     valueTreeState.replaceState (state);
 }
 
 // The restore keeps every child it does not know and gives each parameter a child and a value, so
-// the next save can hold more than the block did: appended children, values written in full, and
-// characters the block spelled plainly written as references. A block is taken only when that save,
-// with every parameter's value as long as JUCE writes a number, would be taken in turn: a state
-// saved after a restore always restores.
+// the next save can hold more than the block did. This builds that save with one difference: where
+// the real one writes each parameter's value as a number, in at most 23 characters that need no
+// reference, this one holds 32 zeros. It has the same elements, attributes and names and is no
+// shorter, so when a restore would take it, it takes the real save too. A block is taken only then:
+// a state saved after a restore always restores.
 bool OrvanePlateAudioProcessor::wouldRestoreItsOwnSave (const juce::ValueTree& state)
 {
-    // JUCE writes a number in 23 characters at most ("-0.00001234567890123456").
-    constexpr int longestWrittenNumber = 32;
-    const auto longestNumber = juce::String::repeatedString ("0", longestWrittenNumber);
+    constexpr int longerThanAnyWrittenNumber = 32;
+    const auto longestNumber = juce::String::repeatedString ("0", longerThanAnyWrittenNumber);
 
     auto save = state.createCopy();
     for (const auto& id : sortedParameterIDs())
@@ -484,8 +484,7 @@ bool OrvanePlateAudioProcessor::wouldRestoreItsOwnSave (const juce::ValueTree& s
             save.appendChild (child, nullptr);
         }
 
-        if (child[valueProperty].toString().getNumBytesAsUTF8() < (size_t) longestWrittenNumber)
-            child.setProperty (valueProperty, longestNumber, nullptr);
+        child.setProperty (valueProperty, longestNumber, nullptr);
     }
 
     const auto xml = save.createXml();
@@ -525,9 +524,11 @@ void OrvanePlateAudioProcessor::keepValuesTheStateLacks (juce::ValueTree& state)
     }
 }
 
-// NaN takes the parameter's default; an infinity, like any value out of range,
-// the nearest end of the range.
-void OrvanePlateAudioProcessor::replaceNonFiniteValues (juce::ValueTree& state)
+// Each parameter's value becomes the number a restore reads from it, so the tree never keeps text
+// of a block's own making for a parameter: JUCE keeps a value's text as long as it reads as the
+// number the parameter holds, and "0" followed by any characters reads as 0. NaN takes the
+// parameter's default; an infinity, like any value out of range, the nearest end of the range.
+void OrvanePlateAudioProcessor::writeValuesAsNumbers (juce::ValueTree& state)
 {
     for (auto child : state)
     {
@@ -536,12 +537,14 @@ void OrvanePlateAudioProcessor::replaceNonFiniteValues (juce::ValueTree& state)
         if (parameter == nullptr || ! child.hasProperty (valueProperty))
             continue;
 
-        const auto value = (float) child[valueProperty];
+        auto value = (float) child[valueProperty];
 
         if (std::isnan (value))
-            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+            value = parameter->convertFrom0to1 (parameter->getDefaultValue());
         else if (std::isinf (value))
-            child.setProperty (valueProperty, parameter->getNormalisableRange().snapToLegalValue (value), nullptr);
+            value = parameter->getNormalisableRange().snapToLegalValue (value);
+
+        child.setProperty (valueProperty, value, nullptr);
     }
 }
 

@@ -100,7 +100,7 @@ private:
     bool wouldRestoreItsOwnSave (const juce::ValueTree& state);
     juce::StringArray sortedParameterIDs() const;
     void keepValuesTheStateLacks (juce::ValueTree& state);
-    void replaceNonFiniteValues (juce::ValueTree& state);
+    void writeValuesAsNumbers (juce::ValueTree& state);
     void applySavedAlgorithmFirst (const juce::ValueTree& state);
     std::vector<EngineParameter> makeEngineParameters();
     std::vector<juce::AudioProcessorParameter*> findPresetParameters();

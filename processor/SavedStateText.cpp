@@ -53,6 +53,15 @@ std::size_t utf8SequenceLength (unsigned char lead) noexcept
     return lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
 }
 
+// FNV-1a.
+std::uint64_t hashOf (std::string_view bytes) noexcept
+{
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const auto c : bytes)
+        hash = (hash ^ static_cast<unsigned char> (c)) * 0x100000001b3;
+    return hash;
+}
+
 std::size_t utf8Length (std::uint32_t codePoint) noexcept
 {
     return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
@@ -174,7 +183,7 @@ bool SavedStateText::scanStartTag() noexcept
         return false;
 
     ++position;
-    if (! skipName() || ++elements > mostElements)
+    if (! scanName() || ++elements > mostElements)
         return false;
 
     attributesOnThisElement = 0;
@@ -202,7 +211,7 @@ bool SavedStateText::scanStartTag() noexcept
 
 bool SavedStateText::scanAttribute() noexcept
 {
-    if (! skipName() || ++attributesOnThisElement > mostAttributesOnAnElement || ++attributes > mostAttributes)
+    if (! scanName() || ++attributesOnThisElement > mostAttributesOnAnElement || ++attributes > mostAttributes)
         return false;
 
     skipWhitespace();
@@ -331,13 +340,32 @@ bool SavedStateText::skipPast (std::string_view terminator) noexcept
     return true;
 }
 
-bool SavedStateText::skipName() noexcept
+bool SavedStateText::scanName() noexcept
 {
     const auto start = position;
     while (position < text.size() && isNameCharacter (text[position]))
         ++position;
 
-    return position > start && position - start <= longestName;
+    const auto length = position - start;
+    return length > 0 && length <= longestName && recordName (text.substr (start, length));
+}
+
+// False for one distinct name too many. A name is hashed once and compared byte by byte only with
+// a name of the same hash, so the cost stays linear in the text.
+bool SavedStateText::recordName (std::string_view name) noexcept
+{
+    const auto hash = hashOf (name);
+
+    for (int i = 0; i < numDistinctNames; ++i)
+        if (distinctNameHashes[(std::size_t) i] == hash && distinctNames[(std::size_t) i] == name)
+            return true;
+
+    if (numDistinctNames == mostDistinctNames)
+        return false;
+
+    distinctNameHashes[(std::size_t) numDistinctNames] = hash;
+    distinctNames[(std::size_t) numDistinctNames++] = name;
+    return true;
 }
 
 void SavedStateText::skipWhitespace() noexcept

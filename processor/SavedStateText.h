@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The XML text of a saved-state block, and what of it a restore may hand to JUCE's reader.
@@ -9,11 +11,12 @@
 // recurses once per level of nesting, expands the entities a DTD defines without bound and through
 // themselves, never returns from a processing instruction inside an element and steps past the end
 // of text that is not UTF-8; it builds each attribute value by appending every reference to a
-// string it measures again; the tree interns every distinct name in a pool that grows in time
-// quadratic in their number. The plug-in writes a small, flat document: a declaration, one root
-// element, children with two attributes each, and only the predefined and numeric character
-// references. One pass, in time linear in the text, admits that shape within generous limits and
-// refuses everything else before JUCE reads a byte.
+// string it measures again; the tree interns every distinct name in one pool for the whole process,
+// where each new name costs time that grows with the pool and stays while any instance keeps it.
+// The plug-in writes a small, flat document: a declaration, one root element, children with two
+// attributes each, four distinct names and only the predefined and numeric character references.
+// One pass, in time linear in the text, admits that shape within generous limits and refuses
+// everything else before JUCE reads a byte.
 //
 // Forms to which JUCE gives a meaning of its own, each refused by a rule here:
 // - an attribute name starting "base64:" makes the value tree decode the value as a binary block of
@@ -31,10 +34,13 @@ public:
     static constexpr int mostElements = 4096;
     static constexpr int mostAttributesOnAnElement = 64;
     static constexpr int mostAttributes = 8192;
-    // A name, and a value as the tree holds it (its references read), in bytes of UTF-8. A saved
-    // value is under 20 bytes and the plug-in's longest name 13.
+    // A name, and a value as the tree holds it (its references read), in bytes of UTF-8. JUCE writes
+    // a saved value in at most 23 bytes ("-0.00005000000237487257"); the plug-in's longest name has 13.
     static constexpr std::size_t longestName = 256;
     static constexpr std::size_t longestValue = 256;
+    // Element and attribute names told apart by their bytes, counted together as JUCE's pool holds
+    // them: the plug-in writes "PARAMS", "PARAM", "id" and "value".
+    static constexpr int mostDistinctNames = 128;
 
     // The text JUCE's getXmlFromBinary would read from a block: the bytes after the 8-byte header,
     // as many as the length field names and the block holds. Empty when there are none.
@@ -63,7 +69,8 @@ private:
     bool skipComment() noexcept;
     bool skipProcessingInstruction() noexcept;
     bool skipPast (std::string_view terminator) noexcept;
-    bool skipName() noexcept;
+    bool scanName() noexcept;
+    bool recordName (std::string_view name) noexcept;
     void skipWhitespace() noexcept;
     bool lookingAt (std::string_view token) const noexcept;
 
@@ -75,4 +82,7 @@ private:
     int elements = 0;
     int attributes = 0;
     int attributesOnThisElement = 0;
+    std::array<std::string_view, mostDistinctNames> distinctNames {};
+    std::array<std::uint64_t, mostDistinctNames> distinctNameHashes {};
+    int numDistinctNames = 0;
 };

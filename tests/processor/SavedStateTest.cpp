@@ -267,6 +267,16 @@ TEST (SavedState, MalformedBlocksNeverCrashAndLeaveFiniteValues)
                            EXPECT_EQ (valueOf (p, ParamID::width), 0.0f) << "an endless negative exponent is zero";
                            EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 50.0f) << "leading zeros are no digits";
                        } });
+    cases.push_back ({ "values followed by text of their own", wrapText (paramsXml ("<PARAM id=\"mix\" value='20\"\"\"&gt;\t\xc3\xa9'/>"
+                                                                                   "<PARAM id=\"decay\" value=\"12abc\"/>")),
+                       [&] (OrvanePlateAudioProcessor& p) {
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::mix), 20.0f);
+                           EXPECT_FLOAT_EQ (valueOf (p, ParamID::decay), 12.0f);
+                           const auto saved = saveState (p);
+                           const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
+                           EXPECT_TRUE (text.contains ("<PARAM id=\"mix\" value=\"20.0\"/>")) << "saved as the number restored";
+                           EXPECT_TRUE (text.contains ("<PARAM id=\"decay\" value=\"12.0\"/>")) << "saved as the number restored";
+                       } });
     cases.push_back ({ "algorithm beyond every index", wrapText (paramsXml ("<PARAM id=\"verbAlgo\" value=\"1e999\"/>")),
                        [&] (OrvanePlateAudioProcessor& p) {
                            EXPECT_EQ (valueOf (p, ParamID::verbAlgo), 26.0f);

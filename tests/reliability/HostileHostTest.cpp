@@ -9,6 +9,7 @@
 #include "tests/support/PluginDriver.h"
 
 #include "processor/ParameterTable.h"
+#include "processor/SavedStateText.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +400,29 @@ TEST_F (HostileHost, SavesEveryAcceptedStateSoThatANewInstanceRestoresTheSameVal
 
         EXPECT_FLOAT_EQ (copyDriver.plainValue (ParamID::mix), 20.0f) << state.description;
         EXPECT_EQ (normalisedValuesOf (*copy), normalisedValues()) << state.description;
+    }
+}
+
+// JUCE pools element and attribute names for the whole process, and each instance keeps those of
+// the children it does not know. Thirty live instances, each given blocks of names of its own: one
+// name past the limit is refused, a block at it is taken.
+TEST_F (HostileHost, ManyLiveInstancesEachTakeABlockOfNamesOfItsOwnUpToTheLimit)
+{
+    constexpr int namesOfItsOwn = SavedStateText::mostDistinctNames - 4;
+    std::vector<std::unique_ptr<juce::AudioProcessor>> instances;
+
+    for (int i = 0; i < 30; ++i)
+    {
+        auto& instance = instances.emplace_back (createPluginUnderTest());
+        PluginDriver instanceDriver (*instance, pluginIsLoadedAsVst3);
+        const auto prefix = "i" + std::to_string (i) + "_";
+        const auto defaults = normalisedValuesOf (*instance);
+
+        instanceDriver.restorePlugInState (HostileStates::withNamesOfItsOwn (prefix + "more", namesOfItsOwn + 1));
+        EXPECT_EQ (normalisedValuesOf (*instance), defaults) << "instance " << i << ", a name too many";
+
+        instanceDriver.restorePlugInState (HostileStates::withNamesOfItsOwn (prefix, namesOfItsOwn));
+        EXPECT_FLOAT_EQ (instanceDriver.plainValue (ParamID::mix), 20.0f) << "instance " << i;
     }
 }
 

@@ -83,20 +83,32 @@ std::string billionLaughs()
          + "</PARAMS>";
 }
 
-// A child for every parameter, at its default but "mix" at 20: a restore appends nothing to it.
-std::string everyParameter()
+std::string parameterChild (const std::string& id, const std::string& value, char quote = '"')
 {
-    std::string children = "<PARAM id=\"" + std::string (ParamID::verbAlgo) + "\" value=\"0\"/><PARAM id=\""
-                         + std::string (ParamID::pageNum) + "\" value=\"0\"/>";
+    return "<PARAM id=\"" + id + "\" value=" + quote + value + quote + "/>";
+}
+
+// A child for every parameter, at its default but "mix" at 20: a restore appends nothing to it.
+// Each value may be followed by a text of its own, which a number reader stops before.
+std::string everyParameter (const std::function<std::string (const std::string& value)>& withTail = {}, char quote = '"')
+{
+    const auto child = [&] (const std::string& id, const std::string& value) {
+        return parameterChild (id, withTail ? withTail (value) : value, quote);
+    };
+
+    std::string children = child (ParamID::verbAlgo, "0") + child (ParamID::pageNum, "0");
     for (const auto* table : { soundParameters.data(), internalParameters.data() })
     {
         const auto count = table == soundParameters.data() ? soundParameters.size() : internalParameters.size();
         for (std::size_t i = 0; i < count; ++i)
             if (std::string (table[i].id) != ParamID::mix)
-                children += "<PARAM id=\"" + std::string (table[i].id) + "\" value=\"" + std::to_string (table[i].defaultValue) + "\"/>";
+                children += child (table[i].id, std::to_string (table[i].defaultValue));
     }
-    return children + mixChild();
+    return children + child (ParamID::mix, "20");
 }
+
+// The names a state of the plug-in's own holds: PARAMS, PARAM, id and value.
+constexpr int distinctNamesBesideTheParameters = SavedStateText::mostDistinctNames - 4;
 
 constexpr int parameterElements = numParameters;
 constexpr int parameterAttributes = 2 * numParameters;
@@ -144,6 +156,53 @@ std::string longName (int k)
     return std::string (SavedStateText::longestName - suffix.size(), 'n') + suffix;
 }
 
+// Every parameter as given, then unknown children, in the form JUCE writes, until the text lacks
+// less than a few bytes of `bytes`.
+std::string filledToTheEdge (const std::string& parameters, std::size_t bytes)
+{
+    const auto fullChild = childWithAttributes ("a", SavedStateText::mostAttributesOnAnElement, shortName,
+                                                std::string (SavedStateText::longestValue, 'x'));
+    const auto room = params ("").size();
+    auto children = parameters;
+
+    while (room + children.size() + fullChild.size() <= bytes)
+        children += fullChild;
+
+    const std::string emptyChild = "<b v=\"\"/>";
+    while (room + children.size() + emptyChild.size() < bytes)
+    {
+        const auto valueBytes = std::min (SavedStateText::longestValue, bytes - room - children.size() - emptyChild.size());
+        children += "<b v=\"" + std::string (valueBytes, 'y') + "\"/>";
+    }
+    return params (children);
+}
+
+// A restore reckons the save of each parameter's value at this many bytes, more than JUCE writes a
+// number in.
+constexpr std::size_t reckonedValueBytes = 32;
+
+// A value followed by `tail` as often as it fits in fewer bytes than a restore reckons its save at.
+std::string paddedValue (const std::string& value, const std::string& tail)
+{
+    auto padded = value;
+    while (padded.size() + tail.size() < reckonedValueBytes)
+        padded += tail;
+    return padded;
+}
+
+// Every parameter's value followed by characters JUCE writes as references, longer than they are
+// held, and unknown children up to the edge of what the restore reckons the save at.
+std::string expandingValuesAtTheEdge (const std::string& tail, char quote)
+{
+    std::size_t reckonedBeyondTheText = 0;
+    const auto parameters = everyParameter ([&] (const std::string& value) {
+        const auto padded = paddedValue (value, tail);
+        reckonedBeyondTheText += reckonedValueBytes - padded.size();
+        return padded;
+    }, quote);
+    return filledToTheEdge (parameters, SavedStateText::largestText - reckonedBeyondTheText);
+}
+
 // Text a restore admits but whose save would not be: leaving room for what the save adds.
 constexpr std::size_t roomForTheSave = 4096;
 
@@ -163,6 +222,18 @@ juce::MemoryBlock wrap (const std::string& xmlText)
     out.writeByte (0);
     out.flush();
     return block;
+}
+
+juce::MemoryBlock withNamesOfItsOwn (const std::string& prefix, int distinctNames)
+{
+    // The save adds a child of two attributes for each parameter the block lacks.
+    constexpr int childrenBesideTheParameters = SavedStateText::mostElements - 1 - parameterElements;
+    const auto name = [&] (int index) { return prefix + std::to_string (index % distinctNames); };
+
+    std::string children = mixChild();
+    for (int index = 0; index < childrenBesideTheParameters; ++index)
+        children += childWithAttributes (name (index), 2, [&] (int k) { return name (index + k + 1); }, "1");
+    return wrap (params (children));
 }
 
 std::vector<State> refused()
@@ -217,6 +288,14 @@ std::vector<State> refused()
                             filledWith ([] (int) { return childWithAttributes ("a", SavedStateText::mostAttributesOnAnElement, shortName, std::string (SavedStateText::longestValue, '>')); },
                                         SavedStateText::largestText / 2, SavedStateText::mostAttributesOnAnElement)));
 
+    states.push_back (make ("one distinct name too many",
+                            params (mixChild() + numbered ("<e", distinctNamesBesideTheParameters + 1, "/>"))));
+    states.push_back (make ("12 000 distinct names, filling the text",
+                            filledWith ([] (int index) {
+                                const auto number = std::to_string (index);
+                                return "<e" + number + " a" + number + "=\"1\" b" + number + "=\"1\"/>";
+                            }, SavedStateText::largestText, 2)));
+
     states.push_back (make ("an element declaration", declaration() + "<!ELEMENT PARAMS ANY>" + params (mixChild()).substr (declaration().size())));
     states.push_back (make ("a CDATA section", params ("<![CDATA[x]]>" + mixChild())));
     states.push_back (make ("an entity no DTD defines", params ("<PARAM id=\"mix\" value=\"&twenty;\"/>")));
@@ -265,11 +344,25 @@ std::vector<State> accepted()
                                 return "<a id=\"x" + std::to_string (index) + "\" value=\"1e"
                                      + std::string (SavedStateText::longestValue - 2, '9') + "\"/>";
                             }, fullSize, 2)));
-    states.push_back (make ("the most distinct names",
+    states.push_back (make ("as many distinct names as allowed, the longest, filling the text",
                             filledWith ([] (int index) {
-                                const auto number = std::to_string (index);
-                                return "<e" + number + " a" + number + "=\"1\" b" + number + "=\"1\"/>";
-                            }, SavedStateText::largestText, 2)));
+                                const auto name = [index] (int k) { return longName ((index + k) % distinctNamesBesideTheParameters); };
+                                return childWithAttributes (name (0), 2, [&name] (int k) { return name (k + 1); }, "1");
+                            }, fullSize, 2)));
+
+    const struct
+    {
+        const char* what;
+        std::string tail;
+        char quote;
+    } expandingTails[] = { { "quotes", "\"", '\'' },
+                           { "brackets", ">", '"' },
+                           { "control characters", "\t\x1f", '"' },
+                           { "two-byte characters", "\xc3\xa9", '"' },
+                           { "four-byte characters", "\xf0\x9f\x8e\xb5", '"' } };
+    for (const auto& [what, tail, quote] : expandingTails)
+        states.push_back (make ("parameter values followed by " + std::string (what) + ", at the edge",
+                                expandingValuesAtTheEdge (tail, quote)));
 
     states.push_back (make ("comments and processing instructions around the root",
                             declaration() + "<!-- saved --><?editor page=\"1\"?>\n<PARAMS>\n\t<!-- <!DOCTYPE x> --><PARAM id='mix' value = '20' />\n</PARAMS>"));

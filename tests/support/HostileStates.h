@@ -25,4 +25,9 @@ std::vector<State> refused();
 
 // Blocks at each limit, and odd but harmless forms of the text: a restore takes every one of them.
 std::vector<State> accepted();
+
+// A block of as many unknown children as its save may hold beside every parameter, whose names are
+// `distinctNames` of the block's own, each starting with `prefix`; with the plug-in's four, at most
+// the names a restore takes when distinctNames is SavedStateText::mostDistinctNames - 4.
+juce::MemoryBlock withNamesOfItsOwn (const std::string& prefix, int distinctNames);
 } // namespace HostileStates
