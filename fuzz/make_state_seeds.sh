@@ -96,3 +96,33 @@ block value-too-long "${declaration}<PARAMS>$(params mix=20 "decay=2e$(printf '9
 block children-past-the-save "${declaration}<PARAMS>$(params mix=20)$(printf '<a/>%.0s' $(seq 1 4094))</PARAMS>"
 full_child="<a$(for i in $(seq 0 63); do printf ' n%d="1"' "$i"; done)/>"
 block attributes-past-the-save "${declaration}<PARAMS>$(params mix=20)$(printf "$full_child%.0s" $(seq 1 127))</PARAMS>"
+
+# A block whose save JUCE writes longer than the block holds it: every parameter's value followed by
+# characters written as references, and unknown children up to the edge of what a restore reckons
+# that save at (each parameter's value in 32 bytes). Then the most distinct names a restore takes,
+# and one more.
+export LC_ALL=C
+params_tags="<PARAMS></PARAMS>"
+ids=(colorAir colorWarmth dampingHiFreq dampingHiMult dampingLoFreq dampingLoMult dcCut decay diffusion earlyLvl
+     earlySend eqHiCut eqLoCut focusRecovery focusStrength inDamp inHiCut inLoCut inputGain lateLvl mix modDepth
+     modRate outDamp outputGain pageNum preDelay roomSize spinDiff spinLim tankDamp verbAlgo wander width)
+tails=('"' '>' $'\t' $'\xc3\xa9' $'\xf0\x9f\x8e\xb5')
+expanding="" reckoned_beyond=0
+for index in "${!ids[@]}"; do
+    tail=${tails[index % ${#tails[@]}]} value=0 quote='"'
+    [[ $tail == '"' ]] && quote="'"
+    while ((${#value} + ${#tail} < 32)); do value+=$tail; done
+    expanding+="<PARAM id=\"${ids[index]}\" value=$quote$value$quote/>"
+    reckoned_beyond=$((reckoned_beyond + 32 - ${#value}))
+done
+edge=$(((1 << 20) - reckoned_beyond - ${#declaration} - ${#params_tags}))
+full_child="<a$(for i in $(seq 0 63); do printf ' n%d="%s"' "$i" "$(printf 'x%.0s' {1..256})"; done)/>"
+while ((${#expanding} + ${#full_child} <= edge)); do expanding+=$full_child; done
+while ((edge - ${#expanding} > 9)); do
+    room=$((edge - ${#expanding} - 9))
+    expanding+="<b v=\"$(printf 'y%.0s' $(seq 1 $((room < 256 ? room : 256))))\"/>"
+done
+block expanding-values-at-the-edge "${declaration}<PARAMS>$expanding</PARAMS>"
+
+block names-at-the-limit "${declaration}<PARAMS>$(params mix=20)$(for i in $(seq 0 123); do printf '<e%d/>' "$i"; done)</PARAMS>"
+block names-past-the-limit "${declaration}<PARAMS>$(params mix=20)$(for i in $(seq 0 124); do printf '<e%d/>' "$i"; done)</PARAMS>"
