@@ -27,12 +27,13 @@ void restore (benchmark::State& state, const juce::MemoryBlock& block)
 }
 
 // JUCE pools every element and attribute name for the whole process, and each instance keeps those
-// of the children it does not know. One restore into each of 100 live instances, each block at the
-// most distinct names a restore takes, all of them its own: the last restore against the first.
+// of the children it does not know. One restore into each of 100 live instances, each block with
+// names of its own: as many as a restore takes, or about 12 000, which it refuses. The last restore
+// against the first.
 void restoreIntoManyInstances (benchmark::State& state)
 {
     constexpr int numInstances = 100;
-    constexpr int namesOfItsOwn = SavedStateText::mostDistinctNames - 4;
+    const auto namesOfItsOwn = (int) state.range (0);
     using Clock = std::chrono::steady_clock;
 
     for (auto _ : state)
@@ -71,6 +72,8 @@ juce::MemoryBlock savedByThePlugIn()
 const bool registered = [] {
     benchmark::RegisterBenchmark ("Restore/saved by the plug-in", restore, savedByThePlugIn());
     benchmark::RegisterBenchmark ("Restore/into each of 100 live instances, names of its own", restoreIntoManyInstances)
+        ->Arg (SavedStateText::mostDistinctNames - 4)
+        ->Arg (12000)
         ->UseManualTime()
         ->Iterations (1)
         ->Unit (benchmark::kMillisecond);

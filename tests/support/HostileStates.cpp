@@ -232,7 +232,7 @@ juce::MemoryBlock withNamesOfItsOwn (const std::string& prefix, int distinctName
 
     std::string children = mixChild();
     for (int index = 0; index < childrenBesideTheParameters; ++index)
-        children += childWithAttributes (name (index), 2, [&] (int k) { return name (index + k + 1); }, "1");
+        children += childWithAttributes (name (3 * index), 2, [&] (int k) { return name (3 * index + k + 1); }, "1");
     return wrap (params (children));
 }
 
