@@ -75,9 +75,9 @@ TEST (ProcessorLifecycle, CutParametersBecomeTheirFiltersTargetsUnchanged)
     }
 }
 
-// Noise at -12 dBFS from the first block after prepareToPlay, default settings: the cuts glide
-// from where prepare leaves them to their settings without a thump, so the first 0.1 s peak within
-// 1 dB of the peak 0.5 to 3 s later.
+// Noise at -12 dBFS from the first block after prepareToPlay, default settings: every smoothed
+// setting starts at its value, so nothing thumps and the first 0.1 s peak within 1 dB of the peak
+// 0.5 to 3 s later.
 TEST (ProcessorLifecycle, PlaybackStartsWithoutAThump)
 {
     const auto peakBetween = [] (const juce::AudioBuffer<float>& buffer, double rate, double fromSeconds, double toSeconds) {
