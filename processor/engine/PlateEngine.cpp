@@ -1,7 +1,6 @@
 #include "processor/engine/PlateEngine.h"
 
 #include "processor/InlineCalls.h"
-#include "processor/SmoothedTarget.h"
 
 #include <algorithm>
 
@@ -47,6 +46,9 @@ constexpr float lfoRateSpan = 4.95f;
 constexpr float noiseAmountScale = 0.001f;
 constexpr float diffusionNoiseRatio = 1.618f;
 
+// The engine renders a left/right pair.
+constexpr int renderedChannels = 2;
+
 constexpr double levelRampSeconds = 0.01;
 constexpr double modulationRampSeconds = 0.02;
 
@@ -87,6 +89,8 @@ void PlateEngine::prepare (double newSampleRate)
 
 void PlateEngine::resetSmoothers()
 {
+    smoothingStart.restart();
+
     for (auto* smoother : { &earlySendSmoother, &earlyLvlSmoother, &lateLvlSmoother, &widthSmoother })
         smoother->reset (sampleRate, levelRampSeconds);
 
@@ -124,12 +128,12 @@ void PlateEngine::applyTankTuning()
 void PlateEngine::setSmootherTargets()
 {
     const auto& s = pendingSettings;
-    setTargetUnlessClose (earlySendSmoother, unitRange.clamp (s.earlySend));
-    setTargetUnlessClose (earlyLvlSmoother, unitRange.clamp (s.earlyLvl));
-    setTargetUnlessClose (lateLvlSmoother, unitRange.clamp (s.lateLvl));
-    setTargetUnlessClose (modRateSmoother, lfoRateHzRange.clamp (s.modRate));
-    setTargetUnlessClose (modDepthSmoother, unitRange.clamp (s.modDepth));
-    setTargetUnlessClose (widthSmoother, unitRange.clamp (s.width));
+    smoothingStart.setTarget (earlySendSmoother, unitRange.clamp (s.earlySend));
+    smoothingStart.setTarget (earlyLvlSmoother, unitRange.clamp (s.earlyLvl));
+    smoothingStart.setTarget (lateLvlSmoother, unitRange.clamp (s.lateLvl));
+    smoothingStart.setTarget (modRateSmoother, lfoRateHzRange.clamp (s.modRate));
+    smoothingStart.setTarget (modDepthSmoother, unitRange.clamp (s.modDepth));
+    smoothingStart.setTarget (widthSmoother, unitRange.clamp (s.width));
 }
 
 // Both units are re-sized at every application, also when the room size is
@@ -207,6 +211,8 @@ void PlateEngine::process (const float* const* inputs, float* const* outputs, in
 
     for (int offset = 0; offset < numSamples; offset += chunkSize)
         renderChunk (inputs, outputs, offset, std::min (chunkSize, numSamples - offset));
+
+    smoothingStart.blockProcessed (numSamples, renderedChannels);
 }
 
 void PlateEngine::clearWorkBuffers() noexcept

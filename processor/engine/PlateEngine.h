@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/FilterLanes.h"
+#include "processor/SmoothingStart.h"
 #include "processor/engine/EngineSettings.h"
 #include "reverb_core/earlyref_f.h"
 #include "reverb_core/strev_f.h"
@@ -22,7 +23,8 @@ public:
 
     // Runs the units at the host rate with room for every setting, sets the
     // ramp lengths and clears all state. Applies nothing: the next process
-    // call does.
+    // call does. Until a sample has been rendered, every application sets the
+    // smoothed settings at once, with no ramp: they start at their values.
     void prepare (double newSampleRate);
 
     // Pushes pendingSettings to the units and smoothers when it differs from
@@ -89,6 +91,7 @@ private:
     Smoother widthSmoother;
     Smoother modRateSmoother;
     Smoother modDepthSmoother;
+    SmoothingStart smoothingStart;
     float earlyBufferL[chunkSize] {};
     float earlyBufferR[chunkSize] {};
     float lateBufferL[chunkSize] {};

@@ -1,6 +1,5 @@
 #include "processor/stages/AirStage.h"
 
-#include "processor/SmoothedTarget.h"
 #include "processor/stages/SampleRateLimits.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@ void AirStage::prepare (double newSampleRate, int numChannels)
 
     gainDb.reset (rate, rampSeconds);
     gainDb.setCurrentAndTargetValue (0.0f);
+    smoothingStart.restart();
 
     currentDb = 0.0f;
     updateCoefficients (0.0f);
@@ -29,7 +29,7 @@ void AirStage::prepare (double newSampleRate, int numChannels)
 
 void AirStage::setAmount (float amountPercent) noexcept
 {
-    setTargetUnlessClose (gainDb, juce::jlimit (0.0f, 100.0f, amountPercent) * maxGainDb / 100.0f);
+    smoothingStart.setTarget (gainDb, juce::jlimit (0.0f, 100.0f, amountPercent) * maxGainDb / 100.0f);
 }
 
 void AirStage::updateCoefficients (float gainDbToUse) noexcept
@@ -65,6 +65,8 @@ void AirStage::process (juce::AudioBuffer<float>& buffer) noexcept
 
         frames.store (buffer, numChannels, start, length);
     }
+
+    endBlock (buffer.getNumSamples(), numChannels);
 }
 
 // The gain steps once per block, before the block's first sample, so the

@@ -32,10 +32,8 @@ void CutFilter::prepare (double newSampleRate, int numChannels)
 
     pendingTarget.store (noPendingTarget);
     cutoff.reset (rate, rampSeconds);
-    cutoff.setCurrentAndTargetValue (startCutoff);
-
-    currentCutoff = startCutoff;
-    updateCoefficients (startCutoff);
+    smoothingStart.restart();
+    settleOn (startCutoff);
 }
 
 void CutFilter::setTargetCutoff (float hz) noexcept
@@ -54,6 +52,7 @@ void CutFilter::process (juce::AudioBuffer<float>& buffer) noexcept
         return;
     }
 
+    // Only a target taken after the start glides, so the start has ended before a block gets here.
     const auto numChannels = std::min (buffer.getNumChannels(), getNumChannels());
 
     // A block with no channels leaves the glide where it was.
@@ -109,6 +108,9 @@ ORVANE_INLINE_CALLS void CutFilter::filterSettledInTurns (std::initializer_list<
 
         frames.store (buffer, numChannels, start, length);
     }
+
+    for (auto* cut : cuts)
+        cut->endBlock (buffer.getNumSamples(), numChannels);
 }
 
 // With no glide step left, every sample of the block would find the cutoff
@@ -132,8 +134,21 @@ void CutFilter::beginBlock() noexcept
 {
     const auto target = pendingTarget.exchange (noPendingTarget);
 
-    if (! std::isnan (target))
+    if (std::isnan (target))
+        return;
+
+    if (smoothingStart.isStarting())
+        settleOn (target);
+    else
         setTargetUnlessClose (cutoff, target);
+}
+
+// The cutoff and its coefficients at hz at once, with no glide.
+void CutFilter::settleOn (float hz) noexcept
+{
+    cutoff.setCurrentAndTargetValue (hz);
+    currentCutoff = hz;
+    updateCoefficients (hz);
 }
 
 // Sample position by sample position while the cutoff glides, every channel

@@ -2,6 +2,7 @@
 
 #include "processor/ChannelFrames.h"
 #include "processor/FilterLanes.h"
+#include "processor/SmoothingStart.h"
 #include "processor/stages/StateVariableSection.h"
 
 #include <JuceHeader.h>
@@ -11,7 +12,9 @@
 #include <vector>
 
 // A second-order cut (high- or low-pass, Q 0.7071) over every channel of a
-// buffer, whose cutoff glides linearly to a new target over 2 ms.
+// buffer, whose cutoff glides linearly to a new target over 2 ms. The targets
+// taken after prepare and before the first sample are not changes: the cutoff
+// starts at the last of them, with no glide.
 //
 // The smoother advances once per sample position: during a glide every
 // channel runs on the same cutoff at each sample. The filters are
@@ -24,10 +27,11 @@
 // Threads: setTargetCutoff may be called from any thread. The target waits in
 // a lock-free slot and the audio thread hands it to the smoother at the start
 // of its next process, so it takes effect from the next sample the filter
-// processes and starts a ramp from the value the smoother holds then (a target
-// within rounding of the current one lets a running ramp go on). Targets
-// posted between two process calls merge: the latest wins. Everything else
-// belongs to the audio thread.
+// processes and, once the filter has processed a sample since prepare, starts
+// a ramp from the value the smoother holds then (a target within rounding of
+// the current one lets a running ramp go on). Targets posted between two
+// process calls merge: the latest wins. Everything else belongs to the audio
+// thread.
 class CutFilter
 {
 public:
@@ -40,10 +44,10 @@ public:
 
     explicit CutFilter (Response responseToUse);
 
-    // Sizes the filters to max(1, numChannels), clears their state and starts
-    // again at 20000 Hz with no ramp. Drops a target still waiting in the
-    // slot. A rate that is not finite and positive is ignored (the previous
-    // one stays).
+    // Sizes the filters to max(1, numChannels), clears their state and puts
+    // the cutoff at 20000 Hz until the first target arrives, which sets it at
+    // once. Drops a target still waiting in the slot. A rate that is not
+    // finite and positive is ignored (the previous one stays).
     void prepare (double newSampleRate, int numChannels);
 
     // Any thread. Owners pass targets already clamped to [20, 20000] Hz; a
@@ -63,7 +67,10 @@ public:
     // takes a target posted since the last block; process does it too. While
     // the cutoff does not glide, filterSettled filters one group's frames (laid
     // out as ChannelFrames lays them) in place, exactly as process would.
+    // endBlock then tells the filter what the block held, which ends the
+    // start after prepare once a sample has gone through.
     void beginBlock() noexcept;
+    void endBlock (int numSamples, int numChannels) noexcept { smoothingStart.blockProcessed (numSamples, numChannels); }
     bool glides() const noexcept;
     int getNumChannels() const noexcept { return frames.getNumChannels(); }
     void filterSettled (int group, FilterLanes::Frame* groupFrames, int numFrames) noexcept
@@ -87,6 +94,7 @@ private:
     float designFrequency (float hz) const noexcept;
     static void filterSettledInTurns (std::initializer_list<CutFilter*> cuts, juce::AudioBuffer<float>& buffer) noexcept;
     void glideThrough (int numGroups, int numFrames) noexcept;
+    void settleOn (float hz) noexcept;
 
     void filterFrames (int group, Frame* groupFrames, int numFrames) noexcept
     {
@@ -102,6 +110,7 @@ private:
     float sampleRate = 44100.0f;
     float currentCutoff = startCutoff;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoff;
+    SmoothingStart smoothingStart;
 
     // One section per group of channels in ChannelFrames' layout.
     std::vector<StateVariableSection> sections;

@@ -1,6 +1,5 @@
 #include "processor/stages/WarmthStage.h"
 
-#include "processor/SmoothedTarget.h"
 #include "processor/stages/FastExactTanh.h"
 #include "processor/stages/SampleRateLimits.h"
 
@@ -37,23 +36,28 @@ void WarmthStage::prepare (double newSampleRate, int largestBlock, int numChanne
     }
 
     drive.reset (sampleRate, rampSeconds);
+    smoothingStart.restart();
     setAmount (0.0f);
 }
 
 void WarmthStage::setAmount (float amountPercent) noexcept
 {
     const auto amount = amountPercent < 0.0f ? 0.0f : std::min (amountPercent, 100.0f);
-    setTargetUnlessClose (drive, juce::Decibels::decibelsToGain (amount * maxDriveDb / 100.0f));
+    smoothingStart.setTarget (drive, juce::Decibels::decibelsToGain (amount * maxDriveDb / 100.0f));
     enabled = amount > onAbovePercent;
 }
 
 void WarmthStage::process (juce::AudioBuffer<float>& buffer) noexcept
 {
+    const auto numChannels = std::min (buffer.getNumChannels(), preparedChannels);
+
+    // Also while off: switched on later, the stage ramps its drive from where it stands.
+    smoothingStart.blockProcessed (buffer.getNumSamples(), numChannels);
+
     if (! enabled || oversampler == nullptr)
         return;
 
-    const auto numChannels = (size_t) std::min (buffer.getNumChannels(), preparedChannels);
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), numChannels, (size_t) buffer.getNumSamples());
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) buffer.getNumSamples());
 
     // The oversampler's buffers hold sliceLength samples; a longer block from a
     // misbehaving host would otherwise be written past their end.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/SmoothingStart.h"
+
 #include <JuceHeader.h>
 
 #include <memory>
@@ -7,7 +9,9 @@
 // Soft odd-symmetric saturation run at twice the sample rate. Its drive,
 // 0 to +12 dB before the curve, glides per oversampled sample and runs on from
 // one channel into the next. At an amount of 0.1 % or less the stage is off and
-// leaves the buffer, the drive ramp and the oversampler untouched.
+// leaves the buffer, the drive ramp and the oversampler untouched. Amounts set
+// after prepare and before the first sample are not changes: the drive starts
+// at the last of them, with no glide.
 class WarmthStage
 {
 public:
@@ -16,9 +20,9 @@ public:
     static constexpr double rampSeconds = 0.002;
 
     // Builds a fresh oversampler for numChannels and blocks of up to
-    // largestBlock samples, stops any drive ramp where its target was and
-    // switches the stage off. A rate that is not finite and positive is
-    // ignored (the previous one stays).
+    // largestBlock samples, puts the drive at unity until the first amount
+    // arrives, which sets it at once, and switches the stage off. A rate that
+    // is not finite and positive is ignored (the previous one stays).
     void prepare (double newSampleRate, int largestBlock, int numChannels);
 
     // amountPercent 0..100 (clamped) sets the drive target and whether the stage runs.
@@ -26,6 +30,7 @@ public:
 
     // Saturates the buffer in place while on. Channels beyond the prepared
     // ones are left untouched; a block longer than prepared is taken in slices.
+    // On or off, the first block with a sample ends the start after prepare.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
 private:
@@ -34,6 +39,7 @@ private:
 
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> drive;
+    SmoothingStart smoothingStart;
     bool enabled = false;
 
     double sampleRate = 44100.0;

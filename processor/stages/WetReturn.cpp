@@ -56,6 +56,10 @@ ORVANE_INLINE_CALLS void WetReturn::process (juce::AudioBuffer<float>& wet, cons
 
         frames.store (wet, numChannels, start, length);
     }
+
+    stages.eqLowCut.endBlock (wet.getNumSamples(), numChannels);
+    stages.eqHighCut.endBlock (wet.getNumSamples(), numChannels);
+    stages.air.endBlock (wet.getNumSamples(), numChannels);
 }
 
 // Channels beyond what a stage was prepared for take the one-stage-at-a-time

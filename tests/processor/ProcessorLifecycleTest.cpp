@@ -75,9 +75,9 @@ TEST (ProcessorLifecycle, CutParametersBecomeTheirFiltersTargetsUnchanged)
     }
 }
 
-// Noise at -12 dBFS from the first block after prepareToPlay, default settings: the cuts glide
-// from where prepare leaves them to their settings without a thump, so the first 0.1 s peak within
-// 1 dB of the peak 0.5 to 3 s later.
+// Noise at -12 dBFS from the first block after prepareToPlay, default settings: every smoothed
+// setting starts at its value, so nothing thumps and the first 0.1 s peak within 1 dB of the peak
+// 0.5 to 3 s later.
 TEST (ProcessorLifecycle, PlaybackStartsWithoutAThump)
 {
     const auto peakBetween = [] (const juce::AudioBuffer<float>& buffer, double rate, double fromSeconds, double toSeconds) {
@@ -104,6 +104,78 @@ TEST (ProcessorLifecycle, PlaybackStartsWithoutAThump)
             EXPECT_LE (atStart, later * juce::Decibels::decibelsToGain (1.0f))
                 << rate << " Hz, blocks of " << blockSize << ": " << juce::Decibels::gainToDecibels (atStart) << " dBFS in the first 0.1 s, "
                 << juce::Decibels::gainToDecibels (later) << " dBFS later";
+        }
+    }
+}
+
+// A one-sample hit at the first sample after prepareToPlay gets the reverb the same hit gets after
+// 6 s of silence, by which time every ramp of the chain has run out: the peak of the first 0.1 s
+// and the RMS level from 0.1 to 1.6 s after the hit agree within 0.5 dB (not exactly: the tank's
+// modulation runs on through the silence). At defaults, and with cuts and colour set after a
+// block of no samples, as some hosts send before the first.
+TEST (ProcessorLifecycle, AHitAtTheFirstSampleGetsTheReverbOfALaterHit)
+{
+    struct Setting
+    {
+        const char* id;
+        float value;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Setting> settings;
+    } cases[] = { { "defaults", {} },
+                  { "cuts and colour", { { ParamID::inLoCut, 300.0f }, { ParamID::eqLoCut, 500.0f }, { ParamID::eqHiCut, 3000.0f },
+                                         { ParamID::inHiCut, 8000.0f }, { ParamID::colorAir, 60.0f }, { ParamID::colorWarmth, 50.0f } } } };
+
+    struct Levels
+    {
+        float peakDb, tailDb;
+    };
+    const auto levelsAfter = [] (const juce::AudioBuffer<float>& output, int hit, double rate) {
+        const auto tailStart = hit + (int) (0.1 * rate);
+        const auto tailLength = (int) (1.5 * rate);
+        auto peak = 0.0f;
+        auto sumOfSquares = 0.0;
+
+        for (int channel = 0; channel < output.getNumChannels(); ++channel)
+        {
+            peak = std::max (peak, output.getMagnitude (channel, hit, tailStart - hit));
+
+            for (int i = tailStart; i < tailStart + tailLength; ++i)
+                sumOfSquares += (double) output.getSample (channel, i) * output.getSample (channel, i);
+        }
+
+        const auto rms = std::sqrt (sumOfSquares / (tailLength * output.getNumChannels()));
+        return Levels { juce::Decibels::gainToDecibels (peak), juce::Decibels::gainToDecibels ((float) rms) };
+    };
+
+    for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0 })
+    {
+        for (const auto& c : cases)
+        {
+            const auto laterHit = (int) (6.0 * rate);
+            Levels levels[2];
+
+            for (const auto hit : { 0, laterHit })
+            {
+                auto processor = makePrepared (rate, 512);
+                juce::AudioBuffer<float> noSamples (2, 0);
+                juce::MidiBuffer midi;
+                processor->processBlock (noSamples, midi);
+
+                for (const auto& setting : c.settings)
+                    setPlainValue (*processor, setting.id, setting.value);
+
+                juce::AudioBuffer<float> input (2, hit + (int) (1.6 * rate));
+                input.clear();
+                input.setSample (0, hit, 1.0f);
+                input.setSample (1, hit, 1.0f);
+                levels[hit == 0 ? 0 : 1] = levelsAfter (render (*processor, input, 512), hit, rate);
+            }
+
+            EXPECT_NEAR (levels[0].peakDb, levels[1].peakDb, 0.5f) << c.name << ", " << rate << " Hz: first 0.1 s peak";
+            EXPECT_NEAR (levels[0].tailDb, levels[1].tailDb, 0.5f) << c.name << ", " << rate << " Hz: RMS from 0.1 to 1.6 s";
         }
     }
 }

@@ -10,7 +10,7 @@ namespace
 {
 using Access = PlateEngineTestAccess;
 
-// The first application after prepare ramps every smoother up from 0.
+// The first application after prepare sets every smoother at once.
 std::unique_ptr<PlateEngine> engineWithNewSettings (double sampleRate, void (*change) (EngineSettings&) = nullptr)
 {
     auto engine = std::make_unique<PlateEngine>();
@@ -86,15 +86,20 @@ TEST (PlateEngineRender, AdvancesSendOncePerChunkAndLevelsOncePerSample)
         int chunks;
     };
 
-    // At 48000 Hz both ramps have 480 steps; the send rises to 0.3, the level to 1.
+    // After a first sample at the starting values (send 0.3, level 1), the send rises to 0.9 and the
+    // level falls to 0; at 48000 Hz both ramps have 480 steps.
     for (const auto& c : { Case { 0, 0 }, Case { 256, 1 }, Case { 257, 2 }, Case { 300, 2 }, Case { 512, 2 } })
     {
         auto engine = engineWithNewSettings (48000);
+        render (*engine, noise (1, 2), { 1 });
+        engine->pendingSettings.earlySend = 0.9f;
+        engine->pendingSettings.earlyLvl = 0.0f;
+        ++engine->pendingSettings.version;
         render (*engine, noise (c.numSamples, 2), { c.numSamples });
 
-        EXPECT_NEAR (Access::earlySendSmoother (*engine).getCurrentValue(), 0.3f * c.chunks / 480.0f, 1.0e-6f)
+        EXPECT_NEAR (Access::earlySendSmoother (*engine).getCurrentValue(), 0.3f + 0.6f * c.chunks / 480.0f, 1.0e-6f)
             << c.numSamples;
-        EXPECT_NEAR (Access::earlyLvlSmoother (*engine).getCurrentValue(), std::min (c.numSamples, 480) / 480.0f,
+        EXPECT_NEAR (Access::earlyLvlSmoother (*engine).getCurrentValue(), 1.0f - std::min (c.numSamples, 480) / 480.0f,
                      1.0e-5f)
             << c.numSamples;
     }
@@ -156,8 +161,6 @@ TEST (PlateEngineRender, ModulationNoiseFollowsRateAndDepth)
         auto engine = engineWithNewSettings (48000);
         engine->pendingSettings.modRate = c.rate;
         engine->pendingSettings.modDepth = c.depth;
-        render (*engine, noise (1, 5), { 0 });
-        engine->prepare (48000);   // lands the ramps on their targets
         render (*engine, noise (1, 5), { 1 });
 
         const auto& tank = Access::tank (*engine);

@@ -205,18 +205,19 @@ TEST (PlateEngineSettings, AValueWithinRoundingOfItsTargetLetsTheRampGoOn)
             for (auto& sample : *channel)
                 sample = random.nextFloat() - 0.5f;
 
-        // Both engines re-apply their settings mid-ramp; one of them gets the value a float step higher.
-        for (int block = 0; block < 3; ++block)
+        // Both engines start at 0.2 and ramp to the value from the second block; in the third they
+        // re-apply their settings mid-ramp, and one of them gets the value a float step higher.
+        for (int block = 0; block < 4; ++block)
         {
             for (auto* engine : { steady.get(), nudged.get() })
             {
-                engine->pendingSettings.*field = value;
+                engine->pendingSettings.*field = block == 0 ? 0.2f : value;
                 ++engine->pendingSettings.version;
             }
-            if (block == 1)
+            if (block == 2)
                 nudged->pendingSettings.*field = std::nextafter (value, 1.0f);
 
-            const int length = block == 0 ? 128 : 512;
+            const int length = block < 2 ? 128 : 512;
             StereoBlock fromSteady (length), fromNudged (length);
             steady->process (input.inputs(), fromSteady.outputs(), length);
             nudged->process (input.inputs(), fromNudged.outputs(), length);
@@ -224,6 +225,53 @@ TEST (PlateEngineSettings, AValueWithinRoundingOfItsTargetLetsTheRampGoOn)
             ASSERT_EQ (fromSteady.right, fromNudged.right) << "block " << block;
         }
     }
+}
+
+// After prepare the smoothed settings have nothing to ramp from: every block applied before the
+// first rendered sample, across calls of no samples, sets them at once, and so does the first block
+// after a new prepare. Once a sample has been rendered, a new value ramps.
+TEST (PlateEngineSettings, BlocksAppliedBeforeTheFirstSampleSetTheSmoothedValuesAtOnce)
+{
+    const struct
+    {
+        const char* name;
+        float EngineSettings::*field;
+        Access::Smoother& (*smoother) (PlateEngine&);
+    } smoothed[] = { { "early send", &EngineSettings::earlySend, Access::earlySendSmoother },
+                     { "early level", &EngineSettings::earlyLvl, Access::earlyLvlSmoother },
+                     { "late level", &EngineSettings::lateLvl, Access::lateLvlSmoother },
+                     { "width", &EngineSettings::width, Access::widthSmoother },
+                     { "modulation rate", &EngineSettings::modRate, Access::modRateSmoother },
+                     { "modulation depth", &EngineSettings::modDepth, Access::modDepthSmoother } };
+
+    auto engine = preparedEngine (48000);
+    StereoBlock block (64);
+    const auto render = [&] (float value, int numSamples) {
+        for (const auto& s : smoothed)
+            engine->pendingSettings.*s.field = value;
+        ++engine->pendingSettings.version;
+        engine->process (block.inputs(), block.outputs(), numSamples);
+    };
+    const auto expectAt = [&] (float current, bool ramping, const char* when) {
+        for (const auto& s : smoothed)
+        {
+            EXPECT_EQ (s.smoother (*engine).getCurrentValue(), current) << s.name << ", " << when;
+            EXPECT_EQ (s.smoother (*engine).isSmoothing(), ramping) << s.name << ", " << when;
+        }
+    };
+
+    render (0.3f, 0);
+    expectAt (0.3f, false, "first block");
+    render (0.4f, 0);
+    expectAt (0.4f, false, "second block before any sample");
+    render (0.4f, 64);
+    expectAt (0.4f, false, "first rendered samples");
+    render (0.6f, 0);
+    expectAt (0.4f, true, "after the first sample");
+
+    engine->prepare (48000);
+    render (0.8f, 0);
+    expectAt (0.8f, false, "first block after a new prepare");
 }
 
 TEST (PlateEngineSettings, ClearingTheReverbSilencesTheTailAndRestoresTheLateGains)

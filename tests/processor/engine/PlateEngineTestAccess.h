@@ -19,7 +19,10 @@ struct PlateEngineTestAccess
     static float& lateGainR (PlateEngine& e) { return e.lateGainR; }
     static Smoother& earlySendSmoother (PlateEngine& e) { return e.earlySendSmoother; }
     static Smoother& earlyLvlSmoother (PlateEngine& e) { return e.earlyLvlSmoother; }
+    static Smoother& lateLvlSmoother (PlateEngine& e) { return e.lateLvlSmoother; }
+    static Smoother& widthSmoother (PlateEngine& e) { return e.widthSmoother; }
     static Smoother& modRateSmoother (PlateEngine& e) { return e.modRateSmoother; }
+    static Smoother& modDepthSmoother (PlateEngine& e) { return e.modDepthSmoother; }
 
     // Cutoffs read back from the normalised first-order coefficients.
     static float lowPassHz (PlateEngine& e, const PlateEngine::Filter& f)

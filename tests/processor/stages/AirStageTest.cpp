@@ -25,6 +25,15 @@ FilterPoles::Denominator exactShelf (double sampleRate, float cornerHz, float ga
     const auto a0 = (a + 1.0L) - (a - 1.0L) * std::cos (omega) + beta;
     return { 2.0L * ((a - 1.0L) - (a + 1.0L) * std::cos (omega)) / a0, ((a + 1.0L) - (a - 1.0L) * std::cos (omega) - beta) / a0 };
 }
+
+// The first amount after prepare is where the gain starts; a silent block at 0 % ends that start
+// and leaves the shelf at 0 dB and at rest, so the next amount glides from 0 dB.
+void startAtZeroAmount (AirStage& air, int numChannels)
+{
+    auto silence = makeConstant (numChannels, 32, 0.0f);
+    air.setAmount (0.0f);
+    air.process (silence);
+}
 } // namespace
 
 // Above 20 kHz the corner stands at 10 kHz, kept at or below 0.49 x rate; at lower rates it moves
@@ -42,6 +51,7 @@ TEST (AirStage, ShelfGlidesOneStepPerBlockOnTheStandardShelf)
     {
         AirStage air;
         air.prepare (c.sampleRate, 2);
+        startAtZeroAmount (air, 2);
 
         // The expected glide: floor (rate x 2 ms) linear steps from 0 to +6 dB, one per block.
         juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> expectedDb;
@@ -110,7 +120,10 @@ TEST (AirStage, AnAmountWithinRoundingOfTheCurrentOneLetsTheGlideGoOn)
     AirStage steady, nudged;
     steady.prepare (48000.0, 2);
     nudged.prepare (48000.0, 2);
+    startAtZeroAmount (steady, 2);
+    startAtZeroAmount (nudged, 2);
 
+    // The glide to 50 % takes 96 blocks; the nudge comes 40 blocks into it.
     for (int block = 0; block < 120; ++block)
     {
         auto steadyBlock = makeNoise (2, 32, block);

@@ -22,6 +22,16 @@ FilterPoles::Denominator exactCut (double sampleRate, float hz)
     return { 2.0L * (k * k - 1.0L) / a0, (1.0L - k / q + k * k) / a0 };
 }
 
+// Prepared and past its start: a silent sample leaves the filter at rest, and from then on a new
+// target glides from 20 kHz.
+void prepareAndStart (CutFilter& filter, double sampleRate, int numChannels)
+{
+    filter.prepare (sampleRate, numChannels);
+    juce::AudioBuffer<float> silentSample (numChannels, 1);
+    silentSample.clear();
+    filter.process (silentSample);
+}
+
 // Samples a mono filter processes, one per block, until its coefficients sit on the target.
 int samplesUntilSettled (CutFilter& filter, float target)
 {
@@ -75,12 +85,12 @@ void expectEveryChannelGlidesAsAMonoFilter (int numChannels, int blockSize)
 {
     Filter all;
     std::vector<Filter> monos ((size_t) numChannels);
-    all.prepare (48000.0, numChannels);
+    prepareAndStart (all, 48000.0, numChannels);
     all.setTargetCutoff (1000.0f);
 
     for (auto& mono : monos)
     {
-        mono.prepare (48000.0, 1);
+        prepareAndStart (mono, 48000.0, 1);
         mono.setTargetCutoff (1000.0f);
     }
 
@@ -132,9 +142,66 @@ TEST (CutFilter, GlideLastsTwoMillisecondsOfSteps)
     for (const auto& c : cases)
     {
         LoCutFilter filter;
-        filter.prepare (c.sampleRate, 1);
+        prepareAndStart (filter, c.sampleRate, 1);
         filter.setTargetCutoff (100.0f);
         EXPECT_EQ (samplesUntilSettled (filter, 100.0f), c.steps) << c.sampleRate << " Hz";
+    }
+}
+
+// After prepare the cutoff has nothing to glide from: every target taken before the first sample,
+// across blocks of no samples or no channels, sets it at once. The first sample ends that, and the
+// next target glides.
+TEST (CutFilter, TargetsBeforeTheFirstSampleSetTheCutoffAtOnce)
+{
+    const struct
+    {
+        float target;
+        int numChannels, numSamples;
+    } emptyBlocks[] = { { 3000.0f, 2, 0 }, { 2000.0f, 0, 64 }, { 1500.0f, 2, 0 } };
+
+    for (const double rate : { 8000.0, 48000.0, 192000.0 })
+    {
+        HiCutFilter filter;
+        filter.prepare (rate, 2);
+
+        for (const auto& empty : emptyBlocks)
+        {
+            filter.setTargetCutoff (empty.target);
+            juce::AudioBuffer<float> block (empty.numChannels, empty.numSamples);
+            filter.process (block);
+            EXPECT_EQ (filter.getCurrentCutoff(), empty.target) << rate << " Hz";
+            EXPECT_FALSE (filter.glides()) << rate << " Hz";
+        }
+
+        auto block = makeNoise (2, 64);
+        filter.process (block);
+        filter.setTargetCutoff (1000.0f);
+        EXPECT_EQ (samplesUntilSettled (filter, 1000.0f), (int) (rate * CutFilter::rampSeconds)) << rate << " Hz";
+    }
+}
+
+// Noise through the filter up to the moment it is prepared again: silence after that comes out as
+// exact zeros, in both responses, on every channel.
+TEST (CutFilter, PrepareClearsWhatTheSignalLeftInTheFilter)
+{
+    for (const int numChannels : { 1, 2, 5 })
+    {
+        LoCutFilter lo;
+        HiCutFilter hi;
+
+        for (auto* filter : { (CutFilter*) &lo, (CutFilter*) &hi })
+        {
+            filter->prepare (48000.0, numChannels);
+            filter->setTargetCutoff (1000.0f);
+            auto noise = makeNoise (numChannels, 500);
+            filter->process (noise);
+
+            filter->prepare (48000.0, numChannels);
+            filter->setTargetCutoff (1000.0f);
+            auto silence = makeConstant (numChannels, 256, 0.0f);
+            filter->process (silence);
+            EXPECT_EQ (peakOf (silence), 0.0f) << (filter == &lo ? "low cut, " : "high cut, ") << numChannels << " channels";
+        }
     }
 }
 
@@ -143,7 +210,7 @@ TEST (CutFilter, RepeatingTheTargetOrOneWithinRoundingOfItDoesNotRestartTheGlide
     for (const float repeated : { 1000.0f, std::nextafter (1000.0f, 2000.0f), std::nextafter (1000.0f, 0.0f) })
     {
         HiCutFilter filter;
-        filter.prepare (48000.0, 1);
+        prepareAndStart (filter, 48000.0, 1);
         filter.setTargetCutoff (1000.0f);
 
         juce::AudioBuffer<float> block (1, 10);
@@ -158,7 +225,7 @@ TEST (CutFilter, RepeatingTheTargetOrOneWithinRoundingOfItDoesNotRestartTheGlide
 TEST (CutFilter, TargetFromAnotherThreadTakesEffectFromTheNextSample)
 {
     LoCutFilter filter;
-    filter.prepare (48000.0, 2);
+    prepareAndStart (filter, 48000.0, 2);
 
     std::thread ([&filter] { filter.setTargetCutoff (500.0f); }).join();
 

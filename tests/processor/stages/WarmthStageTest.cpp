@@ -56,23 +56,29 @@ TEST (WarmthStage, CurveIsOddSymmetric)
     }
 }
 
-TEST (WarmthStage, FirstActivationFadesInFromZeroDriveOnTheFirstChannel)
+// The first amount after prepare is where the drive starts: a fresh stage gives what one whose
+// glide has run out gives. Once a sample has gone through, even with the stage off, a new amount
+// glides: switched on then, the stage fades in from unity drive on the first channel.
+TEST (WarmthStage, TheFirstAmountIsWhereTheDriveStartsAndALaterOneGlides)
 {
-    // Settled: a silent block spends the drive's glide without touching the oversampler's state.
-    WarmthStage settled, fresh;
-    settled.prepare (rate, blockSize, 2);
-    fresh.prepare (rate, blockSize, 2);
+    // Settled: a silent block would spend any glide without touching the oversampler's state.
+    WarmthStage settled, fresh, switchedOn;
+    for (auto* warmth : { &settled, &fresh, &switchedOn })
+        warmth->prepare (rate, blockSize, 2);
+
     processed (settled, 50.0f, makeConstant (2, blockSize, 0.0f));
+    processed (switchedOn, 0.0f, makeConstant (2, blockSize, 0.0f));
 
     const auto input = makeNoise (2, blockSize, 7, 0.5f);
     const auto fromSettled = processed (settled, 50.0f, input);
-    const auto fromFresh = processed (fresh, 50.0f, input);
+    EXPECT_TRUE (sameBuffers (fromSettled, processed (fresh, 50.0f, input)));
 
     // The glide of 96 oversampled steps is spent on the first channel, so the second matches exactly.
-    EXPECT_TRUE (sameSamples (fromSettled.getReadPointer (1), fromFresh.getReadPointer (1), blockSize));
+    const auto fromSwitchedOn = processed (switchedOn, 50.0f, input);
+    EXPECT_TRUE (sameSamples (fromSettled.getReadPointer (1), fromSwitchedOn.getReadPointer (1), blockSize));
 
     const auto earlyLevel = [] (const juce::AudioBuffer<float>& b) { return b.getMagnitude (0, 0, 12); };
-    EXPECT_LT (earlyLevel (fromFresh), 0.5f * earlyLevel (fromSettled));
+    EXPECT_LT (earlyLevel (fromSwitchedOn), 0.75f * earlyLevel (fromSettled));
 }
 
 TEST (WarmthStage, AnAmountWithinRoundingOfTheCurrentOneLetsTheGlideGoOn)
@@ -83,15 +89,17 @@ TEST (WarmthStage, AnAmountWithinRoundingOfTheCurrentOneLetsTheGlideGoOn)
         nearAmount = std::nextafter (nearAmount, 100.0f);
     ASSERT_TRUE (juce::approximatelyEqual (driveFor (nearAmount), driveFor (50.0f)));
 
-    // Blocks of 8 stereo samples spend 32 of the 96 glide steps each.
+    // Off in the first block, which ends the start; from the second, blocks of 8 stereo samples
+    // spend 32 of the 96 glide steps each.
     WarmthStage steady, nudged;
     steady.prepare (rate, 8, 2);
     nudged.prepare (rate, 8, 2);
 
-    for (int block = 0; block < 6; ++block)
+    for (int block = 0; block < 7; ++block)
     {
         const auto input = makeNoise (2, 8, block, 0.5f);
-        EXPECT_TRUE (sameBuffers (processed (steady, 50.0f, input), processed (nudged, block == 1 ? nearAmount : 50.0f, input)))
+        const auto amount = block == 0 ? 0.0f : 50.0f;
+        EXPECT_TRUE (sameBuffers (processed (steady, amount, input), processed (nudged, block == 2 ? nearAmount : amount, input)))
             << "block " << block;
     }
 }

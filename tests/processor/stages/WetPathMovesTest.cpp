@@ -2,6 +2,7 @@
 #include "processor/stages/FocusDucker.h"
 #include "processor/stages/HiCutFilter.h"
 #include "processor/stages/LoCutFilter.h"
+#include "processor/stages/WarmthStage.h"
 #include "processor/stages/WetReturn.h"
 
 #include "tests/processor/stages/StageTestSignals.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace StageTestSignals;
 
@@ -21,17 +23,19 @@ enum class Setting
     inHiCut,
     eqLoCut,
     eqHiCut,
-    air
+    focus,
+    air,
+    warmth
 };
 
-// The cuts and Air on a stereo block as the processor runs them: the input cuts in series, then
-// the wet return at unity level with Focus off. Every setting but the moving one stays where it
-// starts, the cuts wide open and Air at 0 %.
+// The wet path's stages on a stereo block as the processor runs them: the input cuts in series,
+// the wet return at unity level with Focus keyed by the block as it comes in, then Warmth. Every
+// setting not set stays where it starts: the cuts wide open, Focus, Air and Warmth at 0 %.
 class WetPath
 {
 public:
     WetPath (double rate, int blockSize)
-        : silentKey (2, blockSize)
+        : key (2, blockSize)
     {
         for (auto* cut : { (CutFilter*) &inLo, (CutFilter*) &inHi, (CutFilter*) &eqLo, (CutFilter*) &eqHi })
             cut->prepare (rate, 2);
@@ -39,8 +43,8 @@ public:
         focus.prepare (rate, 2);
         focus.setParameters (0.0f, 80.0f);
         air.prepare (rate, 2);
+        warmth.prepare (rate, blockSize, 2);
         wetReturn.prepare (2);
-        silentKey.clear();
         inLo.setTargetCutoff (20.0f);
         eqLo.setTargetCutoff (20.0f);
     }
@@ -53,14 +57,18 @@ public:
             case Setting::inHiCut: inHi.setTargetCutoff (value); break;
             case Setting::eqLoCut: eqLo.setTargetCutoff (value); break;
             case Setting::eqHiCut: eqHi.setTargetCutoff (value); break;
+            case Setting::focus: focus.setParameters (value, 80.0f); break;
             case Setting::air: air.setAmount (value); break;
+            case Setting::warmth: warmth.setAmount (value); break;
         }
     }
 
     void process (juce::AudioBuffer<float>& block)
     {
+        key.makeCopyOf (block, true);
         CutFilter::processInSeries (inLo, inHi, block);
-        wetReturn.process (block, silentKey, 1.0f, { eqLo, eqHi, focus, air });
+        wetReturn.process (block, key, 1.0f, { eqLo, eqHi, focus, air });
+        warmth.process (block);
     }
 
 private:
@@ -68,8 +76,9 @@ private:
     HiCutFilter inHi, eqHi;
     FocusDucker focus;
     AirStage air;
+    WarmthStage warmth;
     WetReturn wetReturn;
-    juce::AudioBuffer<float> silentKey;
+    juce::AudioBuffer<float> key;
 };
 
 // When a run's setting switches, in blocks: after a warm-up of 0.2 s (at least one block) in which
@@ -176,6 +185,76 @@ TEST (WetPathMoves, PeakWhileMovingStaysWithinOneDecibelOfTheHeldPeaks)
                             << rate << " Hz, blocks of " << blockSize << ": " << decibels (whileMoving) << " dBFS while moving, "
                             << decibels (held) << " dBFS held";
                     }
+                }
+            }
+        }
+    }
+}
+
+// Settings given before the first sample after prepare, at half their values, then, after blocks of
+// no samples and of no channels, at their values: a hit at that sample comes out as the same hit
+// does after silence long enough for every ramp to run out (Air's takes a block per step), bit for
+// bit. The stages one at a time, then all together.
+TEST (WetPathMoves, SettingsGivenBeforeTheFirstSampleAreWhereThePathStarts)
+{
+    using Values = std::vector<std::pair<Setting, float>>;
+    const struct
+    {
+        const char* name;
+        Values values;
+    } cases[] = { { "In Lo-Cut", { { Setting::inLoCut, 300.0f } } },
+                  { "In Hi-Cut", { { Setting::inHiCut, 8000.0f } } },
+                  { "EQ LoCut", { { Setting::eqLoCut, 500.0f } } },
+                  { "EQ HiCut", { { Setting::eqHiCut, 3000.0f } } },
+                  { "Focus", { { Setting::focus, 60.0f } } },
+                  { "Air", { { Setting::air, 60.0f } } },
+                  { "Warmth", { { Setting::warmth, 50.0f } } },
+                  { "all", { { Setting::inLoCut, 300.0f }, { Setting::inHiCut, 8000.0f }, { Setting::eqLoCut, 500.0f },
+                             { Setting::eqHiCut, 3000.0f }, { Setting::focus, 60.0f }, { Setting::air, 60.0f },
+                             { Setting::warmth, 50.0f } } } };
+
+    for (const double rate : { 22050.0, 48000.0, 96000.0 })
+    {
+        for (const int blockSize : { 32, 512 })
+        {
+            const auto numHitBlocks = (int) std::ceil (0.05 * rate / blockSize);
+            const auto numSilentBlocks = std::max ((int) std::ceil (0.01 * rate / blockSize), (int) (rate * AirStage::rampSeconds) + 1);
+            const auto hit = [&] (int b) {
+                auto block = makeConstant (2, blockSize, 0.0f);
+                block.setSample (0, 0, b == 0 ? 0.5f : 0.0f);
+                block.setSample (1, 0, b == 0 ? -0.25f : 0.0f);
+                return block;
+            };
+
+            for (const auto& c : cases)
+            {
+                WetPath atOnce (rate, blockSize), afterSilence (rate, blockSize);
+
+                for (const auto& [setting, value] : c.values)
+                {
+                    atOnce.set (setting, 0.5f * value);
+                    afterSilence.set (setting, value);
+                }
+
+                for (auto empty : { juce::AudioBuffer<float> (2, 0), juce::AudioBuffer<float> (0, blockSize) })
+                    atOnce.process (empty);
+
+                for (const auto& [setting, value] : c.values)
+                    atOnce.set (setting, value);
+
+                for (int b = 0; b < numSilentBlocks; ++b)
+                {
+                    auto silence = makeConstant (2, blockSize, 0.0f);
+                    afterSilence.process (silence);
+                }
+
+                for (int b = 0; b < numHitBlocks; ++b)
+                {
+                    auto fromStart = hit (b);
+                    auto fromSettled = hit (b);
+                    atOnce.process (fromStart);
+                    afterSilence.process (fromSettled);
+                    ASSERT_TRUE (sameBuffers (fromSettled, fromStart)) << c.name << ", " << rate << " Hz, blocks of " << blockSize << ", block " << b;
                 }
             }
         }
