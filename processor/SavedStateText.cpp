@@ -347,7 +347,8 @@ bool SavedStateText::scanName() noexcept
         ++position;
 
     const auto length = position - start;
-    return length > 0 && length <= longestName && recordName (text.substr (start, length));
+    nameBytes += length;
+    return length > 0 && length <= longestName && nameBytes <= mostNameBytes && recordName (text.substr (start, length));
 }
 
 // False for one distinct name too many. A name is hashed once and compared byte by byte only with

@@ -39,8 +39,12 @@ public:
     static constexpr std::size_t longestName = 256;
     static constexpr std::size_t longestValue = 256;
     // Element and attribute names told apart by their bytes, counted together as JUCE's pool holds
-    // them: the plug-in writes "PARAMS", "PARAM", "id" and "value".
+    // them: the plug-in writes "PARAMS", "PARAM", "id" and "value". And the bytes of the names of
+    // every start tag, each time it is used: JUCE looks every use up in its pool by comparing it
+    // character by character, which takes up to the name's length for each step of the search. The
+    // plug-in's own take 414 bytes.
     static constexpr int mostDistinctNames = 128;
+    static constexpr std::size_t mostNameBytes = std::size_t { 128 } << 10;
 
     // The text JUCE's getXmlFromBinary would read from a block: the bytes after the 8-byte header,
     // as many as the length field names and the block holds. Empty when there are none.
@@ -85,4 +89,5 @@ private:
     std::array<std::string_view, mostDistinctNames> distinctNames {};
     std::array<std::uint64_t, mostDistinctNames> distinctNameHashes {};
     int numDistinctNames = 0;
+    std::size_t nameBytes = 0;
 };

@@ -415,13 +415,12 @@ TEST_F (HostileHost, ManyLiveInstancesEachTakeABlockOfNamesOfItsOwnUpToTheLimit)
     {
         auto& instance = instances.emplace_back (createPluginUnderTest());
         PluginDriver instanceDriver (*instance, pluginIsLoadedAsVst3);
-        const auto prefix = "i" + std::to_string (i) + "_";
         const auto defaults = normalisedValuesOf (*instance);
 
-        instanceDriver.restorePlugInState (HostileStates::withNamesOfItsOwn (prefix + "more", namesOfItsOwn + 1));
+        instanceDriver.restorePlugInState (HostileStates::withNamesOfItsOwn ("j" + std::to_string (i) + "_", namesOfItsOwn + 1));
         EXPECT_EQ (normalisedValuesOf (*instance), defaults) << "instance " << i << ", a name too many";
 
-        instanceDriver.restorePlugInState (HostileStates::withNamesOfItsOwn (prefix, namesOfItsOwn));
+        instanceDriver.restorePlugInState (HostileStates::withNamesOfItsOwn ("i" + std::to_string (i) + "_", namesOfItsOwn));
         EXPECT_FLOAT_EQ (instanceDriver.plainValue (ParamID::mix), 20.0f) << "instance " << i;
     }
 }

@@ -203,6 +203,25 @@ std::string expandingValuesAtTheEdge (const std::string& tail, char quote)
     return filledToTheEdge (parameters, SavedStateText::largestText - reckonedBeyondTheText);
 }
 
+// The names of the start tags of everyParameter (): the root, and PARAM, id and value for each parameter.
+constexpr std::size_t namesOfEveryParameter = 6 + numParameters * (5 + 2 + 5);
+
+// Every parameter, then empty elements of the longest names, all but one of the distinct names a
+// block may hold beside the plug-in's own, and one shorter, until the names of the start tags come
+// to `nameBytes` in all.
+std::string withNameBytes (std::size_t nameBytes)
+{
+    auto children = everyParameter();
+    auto bytes = namesOfEveryParameter;
+
+    for (int index = 0; bytes + SavedStateText::longestName <= nameBytes; ++index, bytes += SavedStateText::longestName)
+        children += "<" + longName (index % (distinctNamesBesideTheParameters - 1)) + "/>";
+
+    if (bytes < nameBytes)
+        children += "<" + std::string (nameBytes - bytes, 'z') + "/>";
+    return params (children);
+}
+
 // Text a restore admits but whose save would not be: leaving room for what the save adds.
 constexpr std::size_t roomForTheSave = 4096;
 
@@ -290,6 +309,10 @@ std::vector<State> refused()
 
     states.push_back (make ("one distinct name too many",
                             params (mixChild() + numbered ("<e", distinctNamesBesideTheParameters + 1, "/>"))));
+    states.push_back (make ("one byte of names too many", withNameBytes (SavedStateText::mostNameBytes + 1)));
+    states.push_back (make ("the longest names, filling the text",
+                            filledWith ([] (int) { return childWithAttributes (longName (0), SavedStateText::mostAttributesOnAnElement, longName, "1"); },
+                                        SavedStateText::largestText, SavedStateText::mostAttributesOnAnElement)));
     states.push_back (make ("12 000 distinct names, filling the text",
                             filledWith ([] (int index) {
                                 const auto number = std::to_string (index);
@@ -336,19 +359,13 @@ std::vector<State> accepted()
                                                                                   SavedStateText::mostAttributesOnAnElement)));
     states.push_back (make ("the most references, filling the text", filledWith (fullChild (repeated ("&lt;", SavedStateText::longestValue)), fullSize,
                                                                                    SavedStateText::mostAttributesOnAnElement)));
-    states.push_back (make ("the longest names, filling the text",
-                            filledWith ([] (int) { return childWithAttributes (longName (0), SavedStateText::mostAttributesOnAnElement, longName, "1"); },
-                                        fullSize, SavedStateText::mostAttributesOnAnElement)));
+    states.push_back (make ("names of as many bytes as allowed, the longest", withNameBytes (SavedStateText::mostNameBytes)));
     states.push_back (make ("the longest exponents, filling the text",
                             filledWith ([] (int index) {
                                 return "<a id=\"x" + std::to_string (index) + "\" value=\"1e"
                                      + std::string (SavedStateText::longestValue - 2, '9') + "\"/>";
                             }, fullSize, 2)));
-    states.push_back (make ("as many distinct names as allowed, the longest, filling the text",
-                            filledWith ([] (int index) {
-                                const auto name = [index] (int k) { return longName ((index + k) % distinctNamesBesideTheParameters); };
-                                return childWithAttributes (name (0), 2, [&name] (int k) { return name (k + 1); }, "1");
-                            }, fullSize, 2)));
+    states.push_back (make ("as many distinct names as allowed", params (mixChild() + numbered ("<e", distinctNamesBesideTheParameters, "/>"))));
 
     const struct
     {

@@ -27,7 +27,8 @@ std::vector<State> refused();
 std::vector<State> accepted();
 
 // A block of as many unknown children as its save may hold beside every parameter, whose names are
-// `distinctNames` of the block's own, each starting with `prefix`; with the plug-in's four, at most
-// the names a restore takes when distinctNames is SavedStateText::mostDistinctNames - 4.
+// `distinctNames` of the block's own, each starting with `prefix`. With the plug-in's four, these are
+// as many distinct names as a restore takes when distinctNames is SavedStateText::mostDistinctNames
+// - 4; a prefix of up to five characters keeps their bytes within what it takes.
 juce::MemoryBlock withNamesOfItsOwn (const std::string& prefix, int distinctNames);
 } // namespace HostileStates
